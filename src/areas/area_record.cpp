@@ -1,0 +1,133 @@
+#include "areas/area_record.h"
+
+#include <algorithm>
+
+#include "platform/byte_codec.h"
+
+namespace varno {
+
+AreaRecord AreaRecord::fromTemplate(const AreaRecord& areaTemplate) {
+  AreaRecord record = areaTemplate;
+  record.nodeList_.clear();
+  record.path_.clear();
+  record.loadedForm_.clear();
+  return record;
+}
+
+AreaKind AreaRecord::kind() const {
+  if (has(AreaFlags::Bad)) return AreaKind::Bad;
+  if (has(AreaFlags::Net)) return AreaKind::Net;
+  if (has(AreaFlags::Echo)) return AreaKind::Echo;
+  return AreaKind::Local;
+}
+
+std::string AreaRecord::quotedDescription() const {
+  std::string quoted = "\"" + description_ + "\"";
+  std::replace(quoted.begin() + 1, quoted.end() - 1, '"', '\'');
+  return quoted;
+}
+
+void AreaRecord::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  if (descPriority_ <= DescPriority::Tag) {
+    descPriority_ = DescPriority::Tag;
+    description_ = tag_;
+  }
+}
+
+void AreaRecord::setDescription(std::string text, std::int16_t priority) {
+  if (priority >= descPriority_ && !text.empty()) {
+    descPriority_ = priority;
+    description_ = std::move(text);
+  }
+}
+
+void AreaRecord::setRenum(std::int16_t days, std::int16_t max) {
+  if (days != 0) renumDays_ = days;
+  if (max != 0) renumMax_ = max;
+}
+
+void AreaRecord::setOrigin(std::int16_t addressIndex, std::string text) {
+  if (addressIndex != 0) originAddress_ = addressIndex;
+  if (!text.empty()) originText_ = std::move(text);
+}
+
+ExtraLines& AreaRecord::editExtraLines() {
+  if (!extraLines_) extraLines_.emplace();
+  return *extraLines_;
+}
+
+void AreaRecord::removeExtraLine(std::string_view line) {
+  if (!extraLines_) return;
+  const auto found = std::find(extraLines_->begin(), extraLines_->end(), line);
+  if (found != extraLines_->end()) extraLines_->erase(found);
+}
+
+// Stored form: little-endian numbers and length-prefixed strings, in the order
+// below. The extra lines are a 32-bit count followed by the lines as strings.
+std::size_t AreaRecord::storedSize() const {
+  std::size_t size = 20;
+  for (const std::string* text : {&name_, &nodeList_, &originText_, &description_, &tag_, &path_, &group_,
+                                  &numberTemplate_, &reserved_}) {
+    size += storedStringSize(*text);
+  }
+  if (extraLines_) {
+    size += 4;
+    for (const std::string& line : *extraLines_) size += storedStringSize(line);
+  }
+  return size;
+}
+
+void AreaRecord::writeSlot(std::string& out) const {
+  ByteWriter writer(out);
+  writer.u32(flags_);
+  writer.text(name_);
+  writer.i16(privLevel_);
+  writer.u32(keys_);
+  writer.i16(renumDays_);
+  writer.i16(renumMax_);
+  writer.text(nodeList_);
+  writer.i16(originAddress_);
+  writer.text(originText_);
+  writer.text(description_);
+  writer.text(tag_);
+  writer.i16(descPriority_);
+  writer.text(path_);
+  writer.text(group_);
+  writer.text(numberTemplate_);
+  writer.i16(extraLines_ ? 1 : 0);
+  if (extraLines_) {
+    writer.u32(static_cast<std::uint32_t>(extraLines_->size()));
+    for (const std::string& line : *extraLines_) writer.text(line);
+  }
+  writer.text(reserved_);
+}
+
+bool AreaRecord::readSlot(std::string_view in) {
+  ByteReader reader(in);
+  flags_ = reader.u32();
+  name_ = reader.text();
+  privLevel_ = reader.i16();
+  keys_ = reader.u32();
+  renumDays_ = reader.i16();
+  renumMax_ = reader.i16();
+  nodeList_ = reader.text();
+  originAddress_ = reader.i16();
+  originText_ = reader.text();
+  description_ = reader.text();
+  tag_ = reader.text();
+  descPriority_ = reader.i16();
+  path_ = reader.text();
+  group_ = reader.text();
+  numberTemplate_ = reader.text();
+  extraLines_.reset();
+  if (reader.i16() != 0) {
+    extraLines_.emplace();
+    const std::uint32_t count = reader.u32();
+    for (std::uint32_t i = 0; i < count && reader.ok(); ++i) extraLines_->push_back(reader.text());
+  }
+  reserved_ = reader.text();
+  return reader.ok();
+}
+
+}  // namespace varno

@@ -1,0 +1,133 @@
+// One message area: what the tosser's area line said, what the program's own
+// directives added, and what later phases fill in (name, description). A record
+// in memory is a working copy; the area store owns the stored form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "areas/levels_and_keys.h"
+
+namespace varno {
+
+struct AreaFlags {
+  static constexpr std::uint32_t Publ = 0x0001;
+  static constexpr std::uint32_t Priv = 0x0002;
+  static constexpr std::uint32_t RO = 0x0004;
+  static constexpr std::uint32_t PassThru = 0x0008;
+  static constexpr std::uint32_t NoMax = 0x0010;
+  static constexpr std::uint32_t Loc = 0x0020;
+  static constexpr std::uint32_t RealName = 0x0040;
+  static constexpr std::uint32_t AnonOK = 0x0080;
+  static constexpr std::uint32_t SquishFormat = 0x0800;
+  static constexpr std::uint32_t Echo = 0x1000;
+  static constexpr std::uint32_t Net = 0x2000;
+  static constexpr std::uint32_t Bad = 0x4000;
+  static constexpr std::uint32_t Defaults = Publ | NoMax | Loc;
+};
+
+enum class AreaKind { Local = 0, Net = 1, Echo = 2, Bad = 3 };
+
+// Priority of the source of a description; a higher one is never overwritten by
+// a lower one.
+struct DescPriority {
+  static constexpr std::int16_t None = 0;
+  static constexpr std::int16_t Tag = 1;
+  static constexpr std::int16_t List = 2;
+  static constexpr std::int16_t EchoSpec = 3;
+  static constexpr std::int16_t MaxArea = 4;
+};
+
+using ExtraLines = std::vector<std::string>;
+
+class AreaRecord {
+ public:
+  AreaRecord() = default;
+
+  // A new area from the template: every field but the node list and the path.
+  static AreaRecord fromTemplate(const AreaRecord& areaTemplate);
+
+  std::int32_t recordNo() const { return recordNo_; }
+  std::uint32_t flags() const { return flags_; }
+  bool has(std::uint32_t flag) const { return (flags_ & flag) != 0; }
+  const std::string& name() const { return name_; }
+  PrivLevel privLevel() const { return privLevel_; }
+  KeySet keys() const { return keys_; }
+  std::int16_t renumDays() const { return renumDays_; }
+  std::int16_t renumMax() const { return renumMax_; }
+  const std::string& nodeList() const { return nodeList_; }
+  std::int16_t originAddress() const { return originAddress_; }
+  const std::string& originText() const { return originText_; }
+  const std::string& description() const { return description_; }
+  const std::string& tag() const { return tag_; }
+  std::int16_t descPriority() const { return descPriority_; }
+  const std::string& path() const { return path_; }
+  const std::string& group() const { return group_; }
+  const std::string& numberTemplate() const { return numberTemplate_; }
+  const std::optional<ExtraLines>& extraLines() const { return extraLines_; }
+
+  AreaKind kind() const;
+  std::string quotedDescription() const;
+  std::size_t storedSize() const;
+
+  void setFlags(std::uint32_t flags) { flags_ = flags; }
+  void setFlag(std::uint32_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
+  void setName(std::string name) { name_ = std::move(name); }
+  void setPrivLevel(PrivLevel level) { privLevel_ = level; }
+  void setKeys(KeySet keys) { keys_ = keys; }
+  void setNodeList(std::string nodes) { nodeList_ = std::move(nodes); }
+  void setOriginText(std::string text) { originText_ = std::move(text); }
+  void setPath(std::string path) { path_ = std::move(path); }
+  void setGroup(std::string group) { group_ = std::move(group); }
+  void setNumberTemplate(std::string numberTemplate) { numberTemplate_ = std::move(numberTemplate); }
+
+  // The tag, and the tag as description while nothing better has been set.
+  void setTag(std::string tag);
+  // Taken when the text is not empty and the priority is not lower than the present one.
+  void setDescription(std::string text, std::int16_t priority);
+  // Zero leaves a value as it is.
+  void setRenum(std::int16_t days, std::int16_t max);
+  // An index of 0 and an empty text leave their field as it is.
+  void setOrigin(std::int16_t addressIndex, std::string text);
+
+  // The extra MSGAREA.CTL lines, created empty when the record has none.
+  ExtraLines& editExtraLines();
+  // Removes the first line equal to the text, if there is a list.
+  void removeExtraLine(std::string_view line);
+
+  // The stored form, appended to `out`; storedSize() bytes exactly.
+  void writeSlot(std::string& out) const;
+  // Fills the record from a stored form; false when the bytes do not hold one.
+  bool readSlot(std::string_view in);
+
+ private:
+  friend class AreaStore;
+
+  std::int32_t recordNo_ = 0;
+  std::string reserved_;
+  std::uint32_t flags_ = AreaFlags::Defaults;
+  std::string name_;
+  PrivLevel privLevel_ = kDefaultLevel;
+  KeySet keys_ = 0;
+  std::int16_t renumDays_ = 0;
+  std::int16_t renumMax_ = 0;
+  std::string nodeList_;
+  std::int16_t originAddress_ = 0;
+  std::string originText_;
+  std::string description_;
+  std::string tag_;
+  std::int16_t descPriority_ = DescPriority::None;
+  std::string path_;
+  std::string group_;
+  std::string numberTemplate_ = "%g%#";
+  std::optional<ExtraLines> extraLines_;
+
+  // The stored form this copy was loaded from, so that releasing an unchanged
+  // copy writes nothing. Empty for records that were never stored.
+  std::string loadedForm_;
+};
+
+}  // namespace varno

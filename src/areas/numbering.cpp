@@ -1,0 +1,7 @@
+#include "areas/numbering.h"
+
+namespace varno {
+
+void numberAreas(AreaStore&) {}
+
+}  // namespace varno

@@ -1,0 +1,65 @@
+#include "driver/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace varno {
+
+namespace {
+
+// Console writes cannot fail in a way the run could act on: a closed or full
+// console must not stop the files from being written.
+void writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = ::write(fd, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+}
+
+constexpr std::size_t kFlushSize = 16 * 1024;
+
+}  // namespace
+
+Console::Console(int outFd, int errFd)
+    : outFd_(outFd), errFd_(errFd), outIsTerminal_(::isatty(outFd) == 1) {}
+
+void Console::out(std::string_view text) {
+  if (outIsTerminal_) {
+    writeAll(outFd_, text);
+    return;
+  }
+  pending_.append(text);
+  if (text.find('\n') != std::string_view::npos || pending_.size() >= kFlushSize) flush();
+}
+
+void Console::out(std::int64_t number) { out(std::to_string(number)); }
+
+void Console::outLine(std::string_view text) {
+  out(text);
+  out("\n");
+}
+
+void Console::err(std::string_view text) {
+  flush();
+  writeAll(errFd_, text);
+}
+
+void Console::errLine(std::string_view text) {
+  err(text);
+  err("\n");
+}
+
+void Console::flush() {
+  writeAll(outFd_, pending_);
+  pending_.clear();
+}
+
+Console& console() {
+  static Console instance(STDOUT_FILENO, STDERR_FILENO);
+  return instance;
+}
+
+}  // namespace varno

@@ -1,0 +1,13 @@
+// MAX.CTL: its address lines, merged into the sysop's file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "areas/area_store.h"
+
+namespace varno {
+
+bool writeMaxCtl(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+
+}  // namespace varno

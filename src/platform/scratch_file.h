@@ -1,0 +1,37 @@
+// A binary scratch file of one run, read and written at explicit offsets. It is
+// always created fresh, and never through a symbolic link.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace varno {
+
+class ScratchFile {
+ public:
+  ScratchFile() = default;
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile();
+
+  // Deletes whatever has the name (a link is removed, not followed) and creates
+  // an empty file. False with errno set on failure.
+  bool createFresh(const std::string& path);
+
+  // Reads up to `size` bytes; returns how many were read (fewer at the end of
+  // the file), or -1 on error.
+  std::int64_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
+  bool writeAt(std::uint64_t offset, const char* data, std::size_t size);
+
+  // Closes and deletes the file.
+  void remove();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Deletes a file if it is there; a missing file is not an error.
+bool removeIfPresent(const std::string& path);
+
+}  // namespace varno

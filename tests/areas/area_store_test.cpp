@@ -1,0 +1,195 @@
+#include "areas/area_store.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "support/test_folder.h"
+
+namespace varno {
+namespace {
+
+using testing::fileExists;
+using testing::TestFolder;
+
+class AreaStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store.open(folder.path()); }
+  void TearDown() override { store.close(); }
+
+  void commitArea(const std::string& tag, const std::string& name = "") {
+    AreaRecord record;
+    record.setTag(tag);
+    record.setName(name);
+    store.commit(std::move(record));
+  }
+
+  std::vector<std::string> tagsInWalkOrder() {
+    std::vector<std::string> tags;
+    store.forEach([&](AreaRecord& record) { tags.push_back(record.tag()); });
+    return tags;
+  }
+
+  TestFolder folder;
+  AreaStore store;
+};
+
+TEST_F(AreaStoreTest, WalksInCommitOrder) {
+  EXPECT_TRUE(tagsInWalkOrder().empty());
+  for (const char* tag : {"C", "A", "B"}) commitArea(tag);
+  EXPECT_EQ(tagsInWalkOrder(), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_EQ(store.areaCount(), 3);
+}
+
+TEST_F(AreaStoreTest, IndexesKeepTheFirstRecordOfAKey) {
+  commitArea("DUP");
+  commitArea("DUP");
+  commitArea("dup");
+  EXPECT_EQ(store.findByTag("DUP")->recordNo(), 1);
+  EXPECT_EQ(store.findByTag("dup")->recordNo(), 3);
+  EXPECT_FALSE(store.findByTag("Dup").has_value());
+  EXPECT_FALSE(store.findByTag("").has_value());
+  EXPECT_FALSE(store.findByName("").has_value());
+
+  store.forEach([](AreaRecord& record) { record.setName("01"); });
+  EXPECT_TRUE(store.nameExists("01"));
+  EXPECT_EQ(store.findByName("01")->recordNo(), 1);
+}
+
+TEST_F(AreaStoreTest, ANameSetDuringAWalkIsFoundByTheNextVisit) {
+  for (int i = 0; i < 600; ++i) commitArea("T" + std::to_string(i));
+  int visits = 0;
+  store.forEach([&](AreaRecord& record) {
+    if (visits > 0) {
+      EXPECT_TRUE(store.nameExists("N" + std::to_string(visits - 1)));
+    }
+    record.setName("N" + std::to_string(visits++));
+  });
+  EXPECT_EQ(visits, 600);
+  EXPECT_EQ(store.findByName("N599")->tag(), "T599");
+}
+
+TEST_F(AreaStoreTest, OnlyAReleaseReachesTheDisk) {
+  commitArea("A");
+  AreaRecord loaded = *store.findByTag("A");
+  loaded.setDescription("changed", 2);
+  EXPECT_EQ(store.load(1).description(), "A");
+  store.release(std::move(loaded));
+  EXPECT_EQ(store.load(1).description(), "changed");
+}
+
+TEST_F(AreaStoreTest, AChangeMadeToALaterRecordDuringAWalkIsSeenWhenTheWalkGetsThere) {
+  for (int i = 0; i < 10; ++i) commitArea("T" + std::to_string(i));
+  std::vector<std::string> seen;
+  store.forEach([&](AreaRecord& record) {
+    if (record.recordNo() == 2) {
+      AreaRecord later = store.load(8);
+      later.setDescription("patched", 3);
+      store.release(std::move(later));
+    }
+    seen.push_back(record.description());
+  });
+  EXPECT_EQ(seen[7], "patched");
+}
+
+TEST_F(AreaStoreTest, ADiscardedRecordNeverEntersTheIndexes) {
+  AreaRecord discarded;
+  discarded.setTag("FIDO");
+  discarded.setName("X");
+  store.release(std::move(discarded));
+  EXPECT_FALSE(store.findByTag("FIDO").has_value());
+  EXPECT_FALSE(store.nameExists("X"));
+  commitArea("FIDO");
+  EXPECT_EQ(store.findByTag("FIDO")->recordNo(), 1);
+  EXPECT_TRUE(tagsInWalkOrder() == std::vector<std::string>{"FIDO"});
+}
+
+TEST_F(AreaStoreTest, TheEmptyNameIsTakenOnceAnAreaWithoutNameIsCommitted) {
+  EXPECT_FALSE(store.nameExists(""));
+  commitArea("A");
+  EXPECT_TRUE(store.nameExists(""));
+}
+
+TEST_F(AreaStoreTest, LongKeysAreFoundExactly) {
+  const std::string base(40, 'L');
+  commitArea(base + "1");
+  commitArea(base + "2");
+  EXPECT_EQ(store.findByTag(base + "2")->recordNo(), 2);
+  EXPECT_FALSE(store.findByTag(base).has_value());
+}
+
+TEST_F(AreaStoreTest, LargeRecordsAreStoredWholeAndSurviveLaterCommits) {
+  commitArea("SMALL1");
+  AreaRecord hub;
+  hub.setTag("HUB");
+  std::string links;
+  for (int i = 0; i < 600; ++i) links += "2:5020/" + std::to_string(i) + " ";
+  hub.setNodeList(links);
+  store.commit(std::move(hub));
+  for (int i = 0; i < 40; ++i) commitArea("AFTER" + std::to_string(i));
+
+  AreaRecord grown = store.load(3);
+  grown.setDescription(std::string(5000, 'd'), 2);
+  store.release(std::move(grown));
+  for (int i = 0; i < 40; ++i) commitArea("LATER" + std::to_string(i));
+
+  EXPECT_EQ(store.findByTag("HUB")->nodeList(), links);
+  EXPECT_EQ(store.load(3).description(), std::string(5000, 'd'));
+  int count = 0;
+  store.forEach([&](AreaRecord& record) {
+    ++count;
+    if (record.tag() == "HUB") {
+      EXPECT_EQ(record.nodeList(), links);
+    }
+    if (record.recordNo() == 82) {
+      EXPECT_EQ(record.tag(), "LATER39");
+    }
+  });
+  EXPECT_EQ(count, 82);
+
+  AreaRecord shrunk = store.load(2);
+  shrunk.setNodeList("1:1/1 ");
+  store.release(std::move(shrunk));
+  EXPECT_EQ(store.load(2).nodeList(), "1:1/1 ");
+}
+
+TEST_F(AreaStoreTest, CountsBeyondSixteenBits) {
+  for (int i = 0; i < 40000; ++i) commitArea(std::to_string(i));
+  EXPECT_EQ(store.areaCount(), 40000);
+  EXPECT_EQ(store.findByTag("39999")->recordNo(), 40000);
+  int visited = 0;
+  store.forEach([&](AreaRecord&) { ++visited; });
+  EXPECT_EQ(visited, 40000);
+}
+
+TEST(AreaStoreFiles, AreCreatedFreshAndDeletedAtClose) {
+  TestFolder folder;
+  testing::writeFile(folder.file("M_DATA.SWP"), "left over");
+  testing::writeFile(folder.file("victim"), "keep");
+  ASSERT_EQ(::symlink(folder.file("victim").c_str(), folder.file("M_TIDX.SWP").c_str()), 0);
+  AreaStore store;
+  store.open(folder.path());
+  for (const char* name : {"M_DATA.SWP", "M_NIDX.SWP", "M_TIDX.SWP"}) EXPECT_TRUE(fileExists(folder.file(name)));
+  EXPECT_FALSE(store.findByTag("x").has_value());
+  store.close();
+  for (const char* name : {"M_DATA.SWP", "M_NIDX.SWP", "M_TIDX.SWP"}) EXPECT_FALSE(fileExists(folder.file(name)));
+  EXPECT_EQ(testing::readFile(folder.file("victim")), "keep");
+}
+
+TEST(AreaStoreFilesDeathTest, ASecondRunInTheSameFolderIsRefused) {
+  TestFolder folder;
+  AreaStore first;
+  first.open(folder.path());
+  EXPECT_EXIT(
+      {
+        AreaStore second;
+        second.open(folder.path());
+      },
+      ::testing::ExitedWithCode(1), "another run of VARNO is using the scratch files in this folder");
+  first.close();
+}
+
+}  // namespace
+}  // namespace varno

@@ -1,0 +1,175 @@
+// Runs every case folder under cases/ through the real binary, in a fresh
+// temporary folder, and compares the exit status, the console and the files
+// byte for byte.
+//
+// A case folder holds:
+//   args              the command-line arguments, one per line (may be missing)
+//   input/            files copied into the run's folder before the run
+//   expected/status   the exit status (0 when missing)
+//   expected/stdout   standard output, progress texts removed (empty when missing)
+//   expected/stderr   standard error (empty when missing)
+//   expected/files/   files the run must leave with exactly these bytes
+// After the run the folder must hold the input files and the expected files and
+// nothing else; input files that are not expected files must be unchanged.
+// "${REALWORLD}" in args and input files stands for the real-world data folder.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/console_text.h"
+#include "support/test_folder.h"
+
+namespace fs = std::filesystem;
+using varno::testing::readFile;
+using varno::testing::TestFolder;
+using varno::testing::withoutProgressText;
+using varno::testing::writeFile;
+
+namespace {
+
+const std::string kPlaceholder = "${REALWORLD}";
+
+std::string substituted(std::string text) {
+  for (std::size_t at; (at = text.find(kPlaceholder)) != std::string::npos;) {
+    text.replace(at, kPlaceholder.size(), VARNO_REALWORLD_DIR);
+  }
+  return text;
+}
+
+std::map<std::string, std::string> filesBelow(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), root).string()] = readFile(entry.path().string());
+    }
+  }
+  return files;
+}
+
+std::vector<std::string> argumentsOf(const fs::path& caseDir) {
+  std::vector<std::string> args;
+  const std::string text = readFile((caseDir / "args").string());
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      args.push_back(substituted(line));
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) args.push_back(substituted(line));
+  return args;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome runBinary(const std::string& folder, const std::vector<std::string>& args) {
+  const std::string outPath = folder + "/../" + fs::path(folder).filename().string() + ".stdout";
+  const std::string errPath = folder + "/../" + fs::path(folder).filename().string() + ".stderr";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    std::string binary = VARNO_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int raw = 0;
+  ::waitpid(child, &raw, 0);
+  Outcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  outcome.out = readFile(outPath);
+  outcome.err = readFile(errPath);
+  fs::remove(outPath);
+  fs::remove(errPath);
+  return outcome;
+}
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(VARNO_E2E_CASES)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
+  const fs::path caseDir = fs::path(VARNO_E2E_CASES) / GetParam();
+  if (readFile((caseDir / "args").string()).find(kPlaceholder) != std::string::npos &&
+      !fs::exists(VARNO_REALWORLD_DIR)) {
+    GTEST_SKIP() << "real-world data folder not present";
+  }
+  TestFolder work;
+  const auto inputs = filesBelow(caseDir / "input");
+  for (const auto& [name, content] : inputs) writeFile(work.file(name), substituted(content));
+
+  const Outcome outcome = runBinary(work.path(), argumentsOf(caseDir));
+
+  const fs::path expected = caseDir / "expected";
+  const std::string statusText = readFile((expected / "status").string());
+  EXPECT_EQ(outcome.status, statusText.empty() ? 0 : std::stoi(statusText));
+  EXPECT_EQ(withoutProgressText(outcome.out), readFile((expected / "stdout").string()));
+  EXPECT_EQ(outcome.err, readFile((expected / "stderr").string()));
+
+  const auto expectedFiles = filesBelow(expected / "files");
+  const auto actualFiles = filesBelow(work.path());
+  for (const auto& [name, content] : expectedFiles) {
+    const auto actual = actualFiles.find(name);
+    if (actual == actualFiles.end()) {
+      ADD_FAILURE() << "missing output file " << name;
+    } else {
+      EXPECT_EQ(actual->second, substituted(content)) << "in file " << name;
+    }
+  }
+  for (const auto& [name, content] : inputs) {
+    if (!expectedFiles.count(name) && !actualFiles.count(name)) ADD_FAILURE() << "input file deleted: " << name;
+  }
+  for (const auto& [name, content] : actualFiles) {
+    if (expectedFiles.count(name)) continue;
+    const auto input = inputs.find(name);
+    if (input == inputs.end()) {
+      ADD_FAILURE() << "unexpected file left behind: " << name;
+    } else {
+      EXPECT_EQ(content, substituted(input->second)) << "input file changed: " << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(caseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
