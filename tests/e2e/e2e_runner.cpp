@@ -9,6 +9,8 @@
 //   expected/stdout   standard output, progress texts removed (empty when missing)
 //   expected/stderr   standard error (empty when missing)
 //   expected/files/   files the run must leave with exactly these bytes
+//   expected/scratch_kept   present when the run ends early and leaves its scratch
+//                     files (M_DATA.SWP, M_NIDX.SWP, M_TIDX.SWP) behind
 // After the run the folder must hold the input files and the expected files and
 // nothing else; input files that are not expected files must be unchanged.
 // "${REALWORLD}" in args and input files stands for the real-world data folder.
@@ -140,7 +142,11 @@ TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
   EXPECT_EQ(outcome.err, readFile((expected / "stderr").string()));
 
   const auto expectedFiles = filesBelow(expected / "files");
-  const auto actualFiles = filesBelow(work.path());
+  auto actualFiles = filesBelow(work.path());
+  const bool scratchKept = fs::exists(expected / "scratch_kept");
+  for (const char* scratch : {"M_DATA.SWP", "M_NIDX.SWP", "M_TIDX.SWP"}) {
+    EXPECT_EQ(actualFiles.erase(scratch) == 1, scratchKept) << scratch;
+  }
   for (const auto& [name, content] : expectedFiles) {
     const auto actual = actualFiles.find(name);
     if (actual == actualFiles.end()) {

@@ -1,0 +1,108 @@
+#include "driver/area_lines.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "driver/progress_meter.h"
+#include "platform/text.h"
+
+namespace varno {
+
+namespace {
+
+std::int16_t toInt16(std::int64_t value) {
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                                            std::numeric_limits<std::int16_t>::max()));
+}
+
+// One option word of an area line, already upper-cased; anything else is ignored.
+void applyAreaOption(const RunSettings& settings, AreaRecord& area, const std::string& option) {
+  if (option.starts_with("-$")) {
+    area.setFlag(AreaFlags::SquishFormat, true);
+    if (option.starts_with("-$D")) area.setRenum(toInt16(leadingInteger(textAfter(option, 3))), 0);
+    if (option.starts_with("-$M")) area.setRenum(0, toInt16(leadingInteger(textAfter(option, 3))));
+  } else if (option.starts_with("-0")) {
+    area.setFlag(AreaFlags::PassThru, true);
+  } else if (option.starts_with("-S")) {
+    area.setFlag(AreaFlags::Priv, false);
+  } else if (option.starts_with("-P")) {
+    area.setOrigin(addressPosition(settings, textAfter(option, 2)), "");
+  }
+}
+
+std::uint32_t kindFlag(AreaKind kind) {
+  switch (kind) {
+    case AreaKind::Echo:
+      return AreaFlags::Echo;
+    case AreaKind::Net:
+      return AreaFlags::Net;
+    case AreaKind::Bad:
+      return AreaFlags::Bad;
+    case AreaKind::Local:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::int16_t addressPosition(const RunSettings& settings, std::string_view address) {
+  const auto& list = settings.addresses;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (equalsIgnoringCaseAscii(list[i], address)) return static_cast<std::int16_t>(i);
+  }
+  return -1;
+}
+
+void commitCurrentArea(Run& run) {
+  if (run.currentArea.tag().empty()) return;
+  RunSettings& settings = run.settings;
+  if (settings.areasRead % 10 == 0) {
+    progressMeter().tick("  Memory ", freeMemoryK(), "K  Areas ", settings.areasRead, true);
+  }
+  ++settings.areasRead;
+  if (!run.currentArea.has(AreaFlags::NoMax)) ++settings.maximusAreas;
+  run.store.commit(std::move(run.currentArea));
+  run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
+}
+
+void discardCurrentArea(Run& run) {
+  run.store.release(std::move(run.currentArea));
+  run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
+}
+
+void defineArea(Run& run, WordReader& words, AreaKind kind) {
+  const std::string tag(words.next());
+  if (tag == run.currentArea.tag() || run.currentArea.tag().empty()) {
+    discardCurrentArea(run);
+  } else {
+    commitCurrentArea(run);
+  }
+  AreaRecord& area = run.currentArea;
+  area.setFlag(kindFlag(kind), true);
+  area.setTag(tag);
+  area.setPath(std::string(words.next()));
+
+  std::string word(words.next());
+  while (!word.empty() && word.front() == '-') {
+    applyAreaOption(run.settings, area, toUpperAscii(word));
+    word = words.next();
+  }
+  std::string nodes;
+  if (!word.empty()) nodes = toUpperAscii(word) + " ";
+  for (std::string_view node = words.next(); !node.empty(); node = words.next()) {
+    nodes.append(node);
+    nodes += ' ';
+  }
+  area.setNodeList(std::move(nodes));
+}
+
+void addAddress(Run& run, WordReader& words) {
+  run.settings.addresses.emplace_back(trimBlanks(words.next()));
+}
+
+void setDefaultOrigin(Run& run, std::string_view text) {
+  run.settings.defaultOrigin = std::string(trimBlanks(textAfter(text, 6)));
+}
+
+}  // namespace varno

@@ -1,0 +1,3 @@
+Area 1
+  MsgName OLD
+End Area
