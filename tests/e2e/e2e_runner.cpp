@@ -14,10 +14,6 @@
 // After the run the folder must hold the input files and the expected files and
 // nothing else; input files that are not expected files must be unchanged.
 // "${REALWORLD}" in args and input files stands for the real-world data folder.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -28,10 +24,13 @@
 #include <gtest/gtest.h>
 
 #include "e2e/console_text.h"
+#include "support/run_binary.h"
 #include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 using varno::testing::readFile;
+using varno::testing::RunOutcome;
+using varno::testing::runVarno;
 using varno::testing::TestFolder;
 using varno::testing::withoutProgressText;
 using varno::testing::writeFile;
@@ -74,44 +73,6 @@ std::vector<std::string> argumentsOf(const fs::path& caseDir) {
   return args;
 }
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome runBinary(const std::string& folder, const std::vector<std::string>& args) {
-  const std::string outPath = folder + "/../" + fs::path(folder).filename().string() + ".stdout";
-  const std::string errPath = folder + "/../" + fs::path(folder).filename().string() + ".stderr";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv;
-    std::string binary = VARNO_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int raw = 0;
-  ::waitpid(child, &raw, 0);
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  outcome.out = readFile(outPath);
-  outcome.err = readFile(errPath);
-  fs::remove(outPath);
-  fs::remove(errPath);
-  return outcome;
-}
-
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(VARNO_E2E_CASES)) {
@@ -133,7 +94,7 @@ TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
   const auto inputs = filesBelow(caseDir / "input");
   for (const auto& [name, content] : inputs) writeFile(work.file(name), substituted(content));
 
-  const Outcome outcome = runBinary(work.path(), argumentsOf(caseDir));
+  const RunOutcome outcome = runVarno(work.path(), argumentsOf(caseDir));
 
   const fs::path expected = caseDir / "expected";
   const std::string statusText = readFile((expected / "status").string());

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "driver/area_lines.h"
+#include "driver/config_reader.h"
+#include "driver/max_options.h"
+#include "support/test_folder.h"
+
+namespace varno {
+namespace {
+
+class ConfigurationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run.store.open(folder.path());
+    run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
+  }
+  void TearDown() override { run.store.close(); }
+
+  void read(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) processLine(run, line);
+  }
+
+  testing::TestFolder folder;
+  varno::Run run;
+};
+
+TEST_F(ConfigurationTest, AreaLineGivesTagPathOptionsAndNodes) {
+  read({"ADDRESS 2:123/999", "ADDRESS 2:123/456", "ECHOAREA FIDO_SYSOP D:\\MSG\\SYSOP -$ -p2:123/456 1:234/5 z:1/2 -0"});
+  const AreaRecord& area = run.currentArea;
+  EXPECT_EQ(area.tag(), "FIDO_SYSOP");
+  EXPECT_EQ(area.path(), "D:\\MSG\\SYSOP");
+  EXPECT_EQ(area.flags(), AreaFlags::Defaults | AreaFlags::Echo | AreaFlags::SquishFormat);
+  EXPECT_EQ(area.description(), "FIDO_SYSOP");
+  EXPECT_EQ(area.originAddress(), 1);
+  EXPECT_EQ(area.nodeList(), "1:234/5 z:1/2 -0 ");
+}
+
+TEST_F(ConfigurationTest, TheFirstNodeIsUpperCasedAndTheOthersKeptAsWritten) {
+  read({"NETAREA NET C:\\NET -x abc:1/2 def:3/4"});
+  EXPECT_EQ(run.currentArea.nodeList(), "ABC:1/2 def:3/4 ");
+  EXPECT_EQ(run.currentArea.kind(), AreaKind::Net);
+}
+
+TEST_F(ConfigurationTest, RenumOptionsAreSixteenBitNumbersWithoutWrapping) {
+  read({"ECHOAREA A C:\\A -$d30 -$m99999"});
+  EXPECT_EQ(run.currentArea.renumDays(), 30);
+  EXPECT_EQ(run.currentArea.renumMax(), 32767);
+}
+
+TEST_F(ConfigurationTest, PAddressesCompareIgnoringCaseAndUnknownOnesGiveMinusOne) {
+  read({"ADDRESS 2:123/456", "ADDRESS 2:123/457@fidonet", "ECHOAREA A C:\\A -p2:123/457@fidonet"});
+  EXPECT_EQ(run.currentArea.originAddress(), 1);
+  read({"ECHOAREA B C:\\B -p9:9/9"});
+  EXPECT_EQ(run.currentArea.originAddress(), -1);
+}
+
+TEST_F(ConfigurationTest, CommitsAreCountedAndTickTheMeterEveryTenthArea) {
+  for (int i = 0; i < 25; ++i) processLine(run, "ECHOAREA T" + std::to_string(i) + " C:\\X");
+  commitCurrentArea(run);
+  EXPECT_EQ(run.settings.areasRead, 25);
+  EXPECT_EQ(run.settings.maximusAreas, 0);
+  EXPECT_EQ(run.store.areaCount(), 25);
+}
+
+TEST(OptionNormalisation, FoldsTabsAndBlanksAndUpperCases) {
+  EXPECT_EQ(normaliseOption("  public \t and\t\tPrivate  "), "PUBLIC AND PRIVATE");
+  EXPECT_EQ(normaliseOption(""), "");
+}
+
+TEST(MaxOptions, EachFormChangesItsFields) {
+  const struct {
+    const char* option;
+    std::uint32_t flags;
+    PrivLevel level;
+    KeySet keys;
+    const char* origin;
+    const char* extra;
+  } cases[] = {
+      {"MsgAccess Normal/18A", AreaFlags::Defaults, 3, 0x181, "", nullptr},
+      {"msgaccess n/18a", AreaFlags::Defaults, 3, 0x181, "", nullptr},
+      {"MSGACCESS H", AreaFlags::Defaults, 11, 0, "", nullptr},
+      {"MSGACCESS /1", AreaFlags::Defaults, 1, 0x1, "", nullptr},
+      {"MSGACCESS", AreaFlags::Defaults, 1, 0, "", nullptr},
+      {"PRIVATE AND PUBLIC", AreaFlags::Defaults | AreaFlags::Priv, 1, 0, "", nullptr},
+      {"private only", (AreaFlags::Defaults | AreaFlags::Priv) & ~AreaFlags::Publ, 1, 0, "", nullptr},
+      {"Read-Only", AreaFlags::Defaults | AreaFlags::RO, 1, 0, "", nullptr},
+      {"USE  REALNAME", AreaFlags::Defaults | AreaFlags::RealName, 1, 0, "", nullptr},
+      {"Anonymous OK", AreaFlags::Defaults | AreaFlags::AnonOK, 1, 0, "", nullptr},
+      {"ORIGIN 2:123/456 My BBS - Call us", AreaFlags::Defaults, 1, 0, "My BBS - Call us", nullptr},
+      {"ORIGIN 2:123/456@fidonet My BBS", AreaFlags::Defaults, 1, 0, "My BBS", nullptr},
+      {"ORIGIN 2:123/456", AreaFlags::Defaults, 1, 0, "", nullptr},
+      {"PUBLIC ONLY PLEASE", AreaFlags::Defaults, 1, 0, "", "PUBLIC ONLY PLEASE"},
+      {"Renum\tDays  30", AreaFlags::Defaults, 1, 0, "", "RENUM DAYS 30"},
+  };
+  for (const auto& c : cases) {
+    AreaRecord area;
+    applyMaxOption(area, c.option);
+    EXPECT_EQ(area.flags(), c.flags) << c.option;
+    EXPECT_EQ(area.privLevel(), c.level) << c.option;
+    EXPECT_EQ(area.keys(), c.keys) << c.option;
+    EXPECT_EQ(area.originText(), c.origin) << c.option;
+    if (c.extra) {
+      ASSERT_TRUE(area.extraLines().has_value()) << c.option;
+      EXPECT_EQ(area.extraLines()->back(), c.extra);
+    } else {
+      EXPECT_FALSE(area.extraLines().has_value()) << c.option;
+    }
+  }
+}
+
+TEST(MaxOptions, UndoReversesOnTheTemplate) {
+  AreaRecord areaTemplate;
+  applyMaxOption(areaTemplate, "MSGACCESS S/1");
+  applyMaxOption(areaTemplate, "PUBLIC AND PRIVATE");
+  applyMaxOption(areaTemplate, "READ-ONLY");
+  applyMaxOption(areaTemplate, "Style Quote");
+  applyMaxOption(areaTemplate, "Style Quote");
+  undoMaxOption(areaTemplate, "msgaccess whatever");
+  undoMaxOption(areaTemplate, "PUBLIC ONLY");
+  undoMaxOption(areaTemplate, "read-only");
+  undoMaxOption(areaTemplate, "style   quote");
+  undoMaxOption(areaTemplate, "not there");
+  EXPECT_EQ(areaTemplate.privLevel(), 1);
+  EXPECT_EQ(areaTemplate.keys(), 0u);
+  EXPECT_EQ(areaTemplate.flags(), AreaFlags::Defaults | AreaFlags::Priv);
+  EXPECT_EQ(*areaTemplate.extraLines(), ExtraLines{"STYLE QUOTE"});
+  undoMaxOption(areaTemplate, "PUBLIC AND PRIVATE");
+  EXPECT_EQ(areaTemplate.flags(), AreaFlags::Defaults);
+  undoMaxOption(areaTemplate, "PRIVATE ONLY");
+  EXPECT_EQ(areaTemplate.flags(), (AreaFlags::Defaults | AreaFlags::Priv) & ~AreaFlags::Publ);
+}
+
+TEST_F(ConfigurationTest, MaxAreaTakesTheTextAfterTheGroupWhateverTheSpacing) {
+  read({"ECHOAREA A C:\\A", "MAXAREA   E \t Echo areas of the net  "});
+  EXPECT_EQ(run.currentArea.group(), "E");
+  EXPECT_EQ(run.currentArea.description(), "Echo areas of the net");
+  EXPECT_EQ(run.currentArea.descPriority(), 4);
+  EXPECT_FALSE(run.currentArea.has(AreaFlags::NoMax));
+}
+
+TEST_F(ConfigurationTest, BatchAndMenuAndListDirectivesFillTheSettings) {
+  read({"BATFILE MKDIRS.BAT ENLB * MD  %p", "BATFILE X.BAT", "BBSFILE MSGAREA.BBS MENU.TPL", "FIDONA A.NA B.NA",
+        "fidona C.NA", "BBSFILE L T 12 numerical"});
+  EXPECT_EQ(run.settings.batchList,
+            (std::vector<std::string>{"MKDIRS.BAT", "ENLB", "*", "MD  %p", "X.BAT", "", "", ""}));
+  EXPECT_EQ(run.settings.descriptionLists, (std::vector<std::string>{"A.NA", "B.NA", "C.NA"}));
+  EXPECT_EQ(run.settings.menuExclusiveKeys, "12");
+  EXPECT_EQ(run.settings.menuSortOption, "NUMERICAL");
+  read({"BBSFILE MSGAREA.BBS MENU.TPL"});
+  EXPECT_EQ(run.settings.menuTemplateFile, "MENU.TPL");
+  EXPECT_EQ(run.settings.menuExclusiveKeys, "");
+  EXPECT_EQ(run.settings.menuSortOption, "");
+}
+
+}  // namespace
+}  // namespace varno
