@@ -1,7 +1,104 @@
 #include "areas/area_dat.h"
 
+#include <utility>
+
+#include "driver/console.h"
+#include "driver/end_run.h"
+#include "driver/progress_meter.h"
+#include "platform/byte_codec.h"
+#include "platform/dos_path.h"
+
 namespace varno {
 
-void reuseAreaDatNumbers(AreaStore&, const std::string&) {}
+namespace {
+
+constexpr std::size_t kNameOffset = 8;
+constexpr std::size_t kPathOffset = 50;
+
+std::string textAt(std::string_view record, std::size_t offset) {
+  if (offset >= record.size()) return {};
+  const std::string_view rest = record.substr(offset);
+  return std::string(rest.substr(0, rest.find('\0')));
+}
+
+[[noreturn]] void endWith(const std::string& message) {
+  console().out("\nERROR: " + message + "! \n");
+  endRun(1);
+}
+
+}  // namespace
+
+AreaDatRecord decodeAreaDatRecord(std::string_view record) {
+  return {textAt(record, kNameOffset), textAt(record, kPathOffset), textAt(record, kAreaDatTagOffset)};
+}
+
+bool AreaDatReader::readInto(std::size_t offset, std::size_t size) {
+  const std::size_t got = std::fread(buffer_.data() + offset, 1, size, file_.get());
+  if (got < size && std::ferror(file_.get())) failed_ = true;
+  return got == size;
+}
+
+AreaDatReader::Opened AreaDatReader::open(const std::string& fileName) {
+  file_.reset(std::fopen(fileName.c_str(), "rb"));
+  if (!file_) file_.reset(std::fopen(resolveDosPath(fileName).c_str(), "rb"));
+  if (!file_) return Opened::NotOpened;
+  recordLength_ = 0;
+  failed_ = false;
+  headRead_ = kAreaDatLengthOffset + 2;
+  buffer_.assign(headRead_, '\0');
+  if (!readInto(0, headRead_)) {
+    // Too short to hold even the record length: a file without records.
+    headRead_ = 0;
+    return failed_ ? Opened::ReadError : Opened::Ok;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
+  recordLength_ = static_cast<std::int16_t>(loadU16(bytes + kAreaDatLengthOffset));
+  return recordLength_ < kAreaDatMinRecordLength ? Opened::BadRecordLength : Opened::Ok;
+}
+
+bool AreaDatReader::next(AreaDatRecord& record) {
+  if (!file_ || recordLength_ < kAreaDatMinRecordLength) return false;
+  const auto length = static_cast<std::size_t>(recordLength_);
+  // The head of the first record was read by open().
+  const std::size_t have = std::exchange(headRead_, 0);
+  buffer_.resize(length);
+  if (!readInto(have, length - have)) return false;
+  record = decodeAreaDatRecord(std::string_view(buffer_.data(), length));
+  return true;
+}
+
+void reuseAreaDatNumbers(AreaStore& store, const std::string& fileName) {
+  AreaDatReader reader;
+  const AreaDatReader::Opened opened = reader.open(fileName);
+  if (opened == AreaDatReader::Opened::NotOpened) endWith(fileName + " not opened");
+  console().outLine("<Area.Dat>        Reading " + fileName + ".");
+  if (opened == AreaDatReader::Opened::BadRecordLength) {
+    endWith(fileName + " is damaged: its record length is " + std::to_string(reader.recordLength()) +
+            ", at least " + std::to_string(kAreaDatMinRecordLength) + " is needed");
+  }
+
+  std::int32_t recordsRead = 0;
+  std::int32_t numbersReused = 0;
+  AreaDatRecord entry;
+  while (opened == AreaDatReader::Opened::Ok && reader.next(entry)) {
+    if (recordsRead % 5 == 0) {
+      progressMeter().tick("  Memory ", freeMemoryK(), "K  Numbers ", numbersReused, recordsRead % 10 == 0);
+    }
+    if (!entry.path.empty()) {
+      if (std::optional<AreaRecord> area = store.findByTag(entry.tag)) {
+        ++numbersReused;
+        area->setName(std::move(entry.name));
+        store.release(std::move(*area));
+      }
+    }
+    ++recordsRead;
+  }
+  progressMeter().finish();
+  if (opened == AreaDatReader::Opened::ReadError || reader.failed()) {
+    endWith(fileName + " could not be read to its end");
+  }
+  console().out(numbersReused);
+  console().outLine(" area numbers reused.  ");
+}
 
 }  // namespace varno

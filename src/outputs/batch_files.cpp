@@ -1,7 +1,113 @@
 #include "outputs/batch_files.h"
 
+#include "driver/console.h"
+#include "driver/progress_meter.h"
+#include "outputs/output_backup.h"
+#include "platform/dos_path.h"
+#include "platform/output_file.h"
+#include "platform/regex.h"
+#include "platform/text.h"
+
 namespace varno {
 
-bool writeBatchFiles(AreaStore&, const std::vector<std::string>&) { return true; }
+namespace {
+
+struct LetterPatterns {
+  Regex plain;
+  Regex minus;
+};
+
+// Compiled on first use and kept for the run.
+const LetterPatterns& patternsFor(char letter) {
+  static const LetterPatterns passThru{Regex("[^-]P"), Regex("-P")};
+  static const LetterPatterns localEditors{Regex("[^-]L"), Regex("-L")};
+  static const LetterPatterns maximus{Regex("[^-]M"), Regex("-M")};
+  return letter == 'P' ? passThru : letter == 'L' ? localEditors : maximus;
+}
+
+struct BatchGroup {
+  std::string_view fileName;
+  std::string_view kindLetters;
+  std::string_view filter;
+  std::string_view lineFormat;
+};
+
+}  // namespace
+
+char batchKindLetter(AreaKind kind) {
+  switch (kind) {
+    case AreaKind::Local: return 'L';
+    case AreaKind::Net: return 'N';
+    case AreaKind::Echo: return 'E';
+    case AreaKind::Bad: return 'B';
+  }
+  return 'L';
+}
+
+BatchFilter::BatchFilter(std::string_view filter) {
+  const auto ruleFor = [filter](char letter) {
+    const LetterPatterns& patterns = patternsFor(letter);
+    return Rule{patterns.plain.foundIn(filter), patterns.minus.foundIn(filter)};
+  };
+  passThru_ = ruleFor('P');
+  localEditors_ = ruleFor('L');
+  maximus_ = ruleFor('M');
+}
+
+bool BatchFilter::keeps(std::uint32_t flags) const {
+  const auto passes = [](const Rule& rule, bool has) { return has ? !rule.dropWith : !rule.dropWithout; };
+  return passes(passThru_, (flags & AreaFlags::PassThru) != 0) && passes(localEditors_, (flags & AreaFlags::Loc) != 0) &&
+         passes(maximus_, (flags & AreaFlags::NoMax) == 0);
+}
+
+std::string expandBatchLine(std::string_view format, const AreaRecord& area) {
+  std::string line(format);
+  replaceAll(line, "%n", area.name());
+  replaceAll(line, "%i", area.description());
+  replaceAll(line, "%t", area.tag());
+  replaceAll(line, "%g", area.group());
+  replaceAll(line, "%p", area.path());
+  replaceAll(line, "%o", std::to_string(area.originAddress()));
+  replaceAll(line, "%s", std::to_string(area.renumMax()));
+  replaceAll(line, "%d", std::to_string(area.renumDays()));
+  return line;
+}
+
+bool writeBatchFiles(AreaStore& store, const std::vector<std::string>& batchList) {
+  bool allWritten = true;
+  // Both counts run on from one group to the next.
+  std::int32_t written = 0;
+  std::int32_t visited = 0;
+  for (std::size_t at = 0; at + 4 <= batchList.size(); at += 4) {
+    const BatchGroup group{batchList[at], batchList[at + 1], batchList[at + 2], batchList[at + 3]};
+    console().out("[Batch File]  " + std::string(group.fileName) + "    ");
+    console().outLine("[Batch.Bat]       ");
+
+    OutputFile file;
+    if (!file.open(resolveDosPath(std::string(group.fileName)), OutputFile::Mode::Append)) {
+      reportOutputError(group.fileName, file.error());
+      allWritten = false;
+      continue;
+    }
+    const BatchFilter filter(group.filter);
+    store.forEach([&](AreaRecord& area) {
+      if (group.kindLetters.find(batchKindLetter(area.kind())) != std::string_view::npos &&
+          filter.keeps(area.flags())) {
+        file.writeLine(expandBatchLine(group.lineFormat, area));
+        ++written;
+      }
+      if (visited++ % 5 == 0) progressMeter().tick("Areas: ", visited, " written ", written, true);
+    });
+    progressMeter().finish();
+    if (!file.finish()) {
+      reportOutputError(group.fileName, file.error());
+      allWritten = false;
+      continue;
+    }
+    console().out(written);
+    console().outLine(" areas written. ");
+  }
+  return allWritten;
+}
 
 }  // namespace varno

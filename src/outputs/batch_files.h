@@ -2,13 +2,44 @@
 // %-codes, appended to each BATFILE's file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "areas/area_record.h"
 #include "areas/area_store.h"
 
 namespace varno {
 
+// The letter of each area kind in a BATFILE's kind letters: L, N, E, B.
+char batchKindLetter(AreaKind kind);
+
+// A BATFILE filter, decided once per group. For each letter P (pass-through),
+// L (listed for the local editors) and M (Maximus area): the letter after any
+// character but "-" drops the areas that have the property, "-" and the letter
+// drop the areas that lack it. A letter in the first position drops nothing.
+class BatchFilter {
+ public:
+  explicit BatchFilter(std::string_view filter);
+  bool keeps(std::uint32_t flags) const;
+
+ private:
+  struct Rule {
+    bool dropWith = false;
+    bool dropWithout = false;
+  };
+  Rule passThru_;
+  Rule localEditors_;
+  Rule maximus_;
+};
+
+// The line format with %n %i %t %g %p %o %s %d replaced, in that order; a value
+// is never rescanned for its own code but is for the codes after it.
+std::string expandBatchLine(std::string_view format, const AreaRecord& area);
+
+// False when a batch file could not be opened or written completely; the other
+// groups are still written.
 bool writeBatchFiles(AreaStore& store, const std::vector<std::string>& batchList);
 
 }  // namespace varno

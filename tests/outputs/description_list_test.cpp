@@ -1,0 +1,86 @@
+#include "outputs/description_list.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_folder.h"
+
+namespace varno {
+namespace {
+
+using testing::TestFolder;
+using testing::writeFile;
+
+TEST(DescriptionLineTest, TagAndDescription) {
+  struct Case {
+    const char* line;
+    const char* tag;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"FIDO_SYSOP   Sysops chat", "FIDO_SYSOP", "Sysops chat"},
+      {"fido_sysop Sysops chat  ", "FIDO_SYSOP", "Sysops chat"},
+      {"  ZONE3_TECH Zone3 Technology Chat", "ZONE3_TECH", "Zone3 Technology Chat"},
+      // Only blanks are trimmed: tabs around the tag stay in the description.
+      {"FIDO_SYSOP\tSysops chat", "FIDO_SYSOP", "\tSysops chat"},
+      {"\tZONE3_TECH Zone3 Technology Chat", "ZONE3_TECH", "\t Zone3 Technology Chat"},
+      {"4DOS Expand DOS", "4DOS", "Expand DOS"},
+      {"ALL-POLITICS All Politics (and more)", "ALL-POLITICS", "All Politics (and more)"},
+      {"LONELY", "LONELY", ""},
+  };
+  for (const Case& c : cases) {
+    const auto listed = parseDescriptionLine(c.line);
+    ASSERT_TRUE(listed.has_value()) << c.line;
+    EXPECT_EQ(listed->tag, c.tag);
+    EXPECT_EQ(listed->description, c.description);
+  }
+  for (const char* ignored : {"", "   ", "; comment", "%comment", "_UNDERSCORE x", "-DASH x", "\xC4\xC4 box"}) {
+    EXPECT_FALSE(parseDescriptionLine(ignored).has_value()) << ignored;
+  }
+}
+
+class DescriptionListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store.open(folder.path()); }
+  void TearDown() override { store.close(); }
+
+  void commitArea(const std::string& tag, const std::string& description = "", std::int16_t priority = 0) {
+    AreaRecord area;
+    area.setTag(tag);
+    area.setDescription(description, priority);
+    store.commit(std::move(area));
+  }
+
+  std::string descriptionOf(const std::string& tag) { return store.findByTag(tag)->description(); }
+
+  TestFolder folder;
+  AreaStore store;
+};
+
+TEST_F(DescriptionListTest, ListsFillDescriptionsBelowDirectives) {
+  commitArea("FIDO_SYSOP");
+  commitArea("SPECIAL", "From ECHOSDESC", DescPriority::EchoSpec);
+  commitArea("lower");
+  commitArea("BARE");
+  writeFile(folder.file("first.na"),
+            "; a comment\r\n"
+            "_FIDO_SYSOP hidden\r\n"
+            "fido_sysop First text\r\n"
+            "SPECIAL From the list\r\n"
+            "LOWER Never found\r\n"
+            "BARE\r\n"
+            "FIDO_SYSOP Second text");  // the last line for a tag wins; no line end
+  writeFile(folder.file("SECOND.NA"), "FIDO_SYSOP Later list\n");
+
+  readDescriptionList(store, folder.file("FIRST.NA"));  // found whatever its case
+  EXPECT_EQ(descriptionOf("FIDO_SYSOP"), "Second text");
+  EXPECT_EQ(descriptionOf("SPECIAL"), "From ECHOSDESC");
+  EXPECT_EQ(descriptionOf("lower"), "lower");
+  EXPECT_EQ(descriptionOf("BARE"), "BARE");
+
+  readDescriptionList(store, folder.file("missing.na"));
+  readDescriptionList(store, folder.file("SECOND.NA"));
+  EXPECT_EQ(descriptionOf("FIDO_SYSOP"), "Later list");
+}
+
+}  // namespace
+}  // namespace varno
