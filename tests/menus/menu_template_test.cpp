@@ -1,0 +1,126 @@
+#include "menus/menu_template.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/test_folder.h"
+
+namespace varno {
+namespace {
+
+using testing::TestFolder;
+using testing::writeFile;
+
+TEST(TokenPatterns, PcreTextEscapesTheDialectsPlainCharacters) {
+  EXPECT_EQ(toPcrePattern("%[^ \t]*[n!i@T$g^s{d}]"), "%[^ \t]*[n!i@T\\$g^s\\{d\\}]");
+  EXPECT_EQ(toPcrePattern("%[^ \t]*$[^ \t]*"), "%[^ \t]*\\$[^ \t]*");
+  EXPECT_EQ(toPcrePattern("%[^ \t]*^[^ \t]*"), "%[^ \t]*\\^[^ \t]*");
+  EXPECT_EQ(toPcrePattern("%[^ \t]*}[^ \t]*"), "%[^ \t]*\\}[^ \t]*");
+}
+
+struct TokenCase {
+  const char* line;
+  char letter;
+  std::optional<std::string> token;  // nothing: the letter finds no token
+  std::size_t start;
+};
+
+TEST(TokenPatterns, FindTheLeftmostTokenOfALetter) {
+  const TokenCase cases[] = {
+      {"%n---x", 'n', "%n---x", 0},
+      {"ab%n-- rest", 'n', "%n--", 2},
+      {"x%i-- %n--", 'n', "%n--", 6},
+      {"%i-n %n", 'n', "%i-n", 0},  // the letter anywhere in the word counts
+      {"%%n-", 'n', "%%n-", 0},
+      {"%n--\t%i--", 'i', "%i--", 5},
+      {"% n--", 'n', std::nullopt, 0},
+      {"%\tn--", 'n', std::nullopt, 0},
+      {"%T-- %$---", '$', "%$---", 5},
+      {"%^-- %g", '^', "%^--", 0},
+      {"%{- %}--", '{', "%{-", 0},
+      {"%{- %}--", '}', "%}--", 4},
+      {"%{- %}--", 'n', std::nullopt, 0},
+      {"100%done", 'd', "%done", 3},
+      {"100%done", 'n', "%done", 3},
+      {"100% done", 'd', std::nullopt, 0},
+      {"%n--", 'x', std::nullopt, 0},  // not a token letter
+  };
+  for (const TokenCase& c : cases) {
+    const auto found = findLetterToken(c.line, c.letter);
+    ASSERT_EQ(found.has_value(), c.token.has_value()) << c.line << " / " << c.letter;
+    if (!found) continue;
+    EXPECT_EQ(std::string(c.line).substr(found->start, found->length), *c.token) << c.line << " / " << c.letter;
+    EXPECT_EQ(found->start, c.start) << c.line << " / " << c.letter;
+  }
+}
+
+TEST(TokenPatterns, TellWhetherALineHoldsAnyOrAnAlternateToken) {
+  struct {
+    const char* line;
+    bool any;
+    bool alternate;
+  } const cases[] = {
+      {"%n--", true, false},     {"Area %!--", true, true},  {"%$---", true, true},
+      {"%^", true, true},        {"x %{- y", true, true},    {"%}", true, true},
+      {"%@---", true, true},     {"100%done", true, false},  {"100% done", false, false},
+      {"% n %\t!", false, false}, {"50%", false, false},     {"", false, false},
+      {"%x-- $^{}", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(containsToken(c.line), c.any) << c.line;
+    EXPECT_EQ(hasAlternateToken(c.line), c.alternate) << c.line;
+  }
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(MenuTemplateReading, SortsLinesIntoHeaderBodyAndFooter) {
+  TestFolder folder;
+  const std::string path = folder.file("MENU.TPL");
+
+  writeFile(path, "H1\r\n%n--\r\nF1\r\n\r\n%i------\r\nF2");
+  MenuTemplate read = readMenuTemplate(path);
+  EXPECT_EQ(read.header, Lines{"H1"});
+  EXPECT_EQ(read.body, (Lines{"%n--", "%i------"}));
+  EXPECT_EQ(read.footer, (Lines{"F1", "", "F2"}));
+
+  // A line of plain text with a "%" is a body line all the same.
+  writeFile(path, "We are 100% online\n%n\n");
+  read = readMenuTemplate(path);
+  EXPECT_TRUE(read.header.empty());
+  EXPECT_EQ(read.body, (Lines{"We are 100% online", "%n"}));
+  EXPECT_TRUE(read.footer.empty());
+}
+
+TEST(MenuTemplateReading, FindsTheTemplateIgnoringCase) {
+  TestFolder folder;
+  writeFile(folder.file("menu.tpl"), "%n\n");
+  EXPECT_EQ(readMenuTemplate(folder.file("MENU.TPL")).body, Lines{"%n"});
+}
+
+using MenuTemplateDeathTest = ::testing::Test;
+
+TEST_F(MenuTemplateDeathTest, AMissingTemplateEndsTheRunWithStatus1) {
+  TestFolder folder;
+  const std::string path = folder.file("NONE.TPL");
+  EXPECT_EXIT(readMenuTemplate(path), ::testing::ExitedWithCode(1),
+              "^\\.BBS template file '" + path + "'not opened! $");
+  // A folder cannot be read as a template either.
+  EXPECT_EXIT(readMenuTemplate(folder.path()), ::testing::ExitedWithCode(1), "not opened! $");
+}
+
+TEST_F(MenuTemplateDeathTest, ATemplateWithoutPercentEndsTheRunWithStatus1) {
+  TestFolder folder;
+  const std::string path = folder.file("PLAIN.TPL");
+  for (const char* content : {"", "Header only\r\nno place holders\r\n"}) {
+    writeFile(path, content);
+    EXPECT_EXIT(readMenuTemplate(path), ::testing::ExitedWithCode(1),
+                "^template file '" + path + "' contains no tokens! $");
+  }
+}
+
+}  // namespace
+}  // namespace varno
