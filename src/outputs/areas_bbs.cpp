@@ -1,7 +1,70 @@
 #include "outputs/areas_bbs.h"
 
+#include "driver/console.h"
+#include "outputs/output_backup.h"
+#include "platform/output_file.h"
+
 namespace varno {
 
-bool writeAreasBbs(AreaStore&, const std::string&, std::string_view, std::string_view) { return true; }
+namespace {
+
+constexpr std::size_t kTagColumn = 25;    // width of the prefixed path
+constexpr std::size_t kNodesColumn = 40;  // width of the line up to the tag's end
+
+// Blanks up to `width`; a longer text is left to grow, never cut.
+void padTo(std::string& text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string areasBbsLine(const AreaRecord& area) {
+  std::string line;
+  if (area.has(AreaFlags::PassThru)) line += '#';
+  if (area.has(AreaFlags::SquishFormat)) line += '$';
+  line += area.path();
+  padTo(line, kTagColumn);
+  line += ' ';
+  line += area.tag();
+  padTo(line, kNodesColumn);
+  line += ' ';
+  line += area.nodeList();
+  return line;
+}
+
+std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
+  std::int32_t written = 0;
+  std::int32_t visited = 0;
+  store.forEach([&](AreaRecord& area) {
+    if (area.kind() == AreaKind::Echo) {
+      out(areasBbsLine(area));
+      ++written;
+    }
+    if (visited++ % 5 == 0) meter.tick("  Memory ", freeMemoryK(), "K  Area ", visited, true);
+  });
+  return written;
+}
+
+bool writeAreasBbs(AreaStore& store, const std::string& fileName, std::string_view sysopName,
+                   std::string_view origin) {
+  const BackedUpOutput output = backupOutput(fileName);
+  if (!output.ok) return false;
+  OutputFile file;
+  if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {
+    reportOutputError(output.outputName, file.error());
+    return false;
+  }
+  file.writeLine(std::string(origin) + "!" + std::string(sysopName));
+  const std::int32_t written =
+      writeEchoAreaLines(store, [&file](std::string_view line) { file.writeLine(line); }, progressMeter());
+  progressMeter().finish();
+  if (!file.finish()) {
+    reportOutputError(output.outputName, file.error());
+    return false;
+  }
+  console().out(written);
+  console().outLine(" areas written. ");
+  return true;
+}
 
 }  // namespace varno

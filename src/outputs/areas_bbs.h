@@ -1,14 +1,25 @@
 // AREAS.BBS: the echo list with paths, tags and links, written from scratch.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "areas/area_record.h"
 #include "areas/area_store.h"
+#include "driver/progress_meter.h"
+#include "outputs/merge_output.h"
 
 namespace varno {
 
 bool writeAreasBbs(AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin);
+
+// One echo area: "#" for pass-through, "$" for Squish, the path padded to 25
+// columns, the tag padded to 40, then the node list.
+std::string areasBbsLine(const AreaRecord& area);
+
+// Writes the line of every echo area and returns how many it wrote.
+std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressMeter& meter);
 
 }  // namespace varno

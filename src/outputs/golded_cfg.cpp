@@ -1,7 +1,40 @@
 #include "outputs/golded_cfg.h"
 
+#include "outputs/merge_output.h"
+
 namespace varno {
 
-bool writeGoldedCfg(AreaStore&, const std::vector<std::string>&, const std::string&) { return true; }
+namespace {
+
+constexpr std::string_view kAreaKeywords[] = {"AREA"};
+
+// The area type, by AreaKind: Local, Net, Echo, Bad.
+constexpr std::string_view kTypeLetters[] = {"L ", "N ", "E ", "L "};
+
+std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
+  return writeEditorAreas(store, out, meter, {goldedAreaLine, "K Areas ", EditorTicks::WhileWrittenTenfold});
+}
+
+constexpr MergeMember kMember{"[Golded.Cfg]      ", "Address ", kAreaKeywords, writeAreas};
+
+}  // namespace
+
+std::string goldedAreaLine(const AreaRecord& area) {
+  std::string line = "Area  ";
+  line += area.tag();
+  line += ' ';
+  line += area.quotedDescription();
+  line += ' ';
+  line += area.has(AreaFlags::SquishFormat) ? 'M' : 'F';
+  line += kTypeLetters[static_cast<int>(area.kind())];
+  line += area.path();
+  line += ' ';
+  if (area.kind() == AreaKind::Net) line += "PVT";
+  return line;
+}
+
+bool writeGoldedCfg(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(kMember, store, fileName, addresses);
+}
 
 }  // namespace varno

@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "areas/area_record.h"
 #include "areas/area_store.h"
 
 namespace varno {
 
 bool writeGoldedCfg(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+
+// One area definition: tag, quoted description, format and type letters, path,
+// and "PVT" for netmail.
+std::string goldedAreaLine(const AreaRecord& area);
 
 }  // namespace varno

@@ -1,7 +1,18 @@
 #include "outputs/max_ctl.h"
 
+#include "outputs/merge_output.h"
+
 namespace varno {
 
-bool writeMaxCtl(AreaStore&, const std::vector<std::string>&, const std::string&) { return true; }
+namespace {
+
+// Only the address lines belong to us; no area block and no count line.
+constexpr MergeMember kMember{"[Max.Ctl]         ", " Address ", {}, nullptr};
+
+}  // namespace
+
+bool writeMaxCtl(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(kMember, store, fileName, addresses);
+}
 
 }  // namespace varno

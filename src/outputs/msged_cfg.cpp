@@ -1,7 +1,39 @@
 #include "outputs/msged_cfg.h"
 
+#include "outputs/merge_output.h"
+
 namespace varno {
 
-bool writeMsgedCfg(AreaStore&, const std::vector<std::string>&, const std::string&) { return true; }
+namespace {
+
+constexpr std::string_view kAreaKeywords[] = {"SQUISH", "FIDO"};
+
+// The area type, by AreaKind: Local, Net, Echo, Bad.
+constexpr std::string_view kTypeWords[] = {"l  ", "mp ", "e  ", "l  "};
+
+std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
+  return writeEditorAreas(store, out, meter, {msgedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
+}
+
+constexpr MergeMember kMember{"[Msged.Cfg]       ", " Address ", kAreaKeywords, writeAreas};
+
+}  // namespace
+
+std::string msgedAreaLine(const AreaRecord& area) {
+  std::string line(area.has(AreaFlags::SquishFormat) ? "Squish " : "Fido   ");
+  line += kTypeWords[static_cast<int>(area.kind())];
+  line += area.quotedDescription();
+  line += ' ';
+  line += area.path();
+  line += ' ';
+  line += area.tag();
+  line += ' ';
+  if (area.kind() == AreaKind::Net) line += "PVT ";
+  return line;
+}
+
+bool writeMsgedCfg(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(kMember, store, fileName, addresses);
+}
 
 }  // namespace varno

@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "areas/area_record.h"
 #include "areas/area_store.h"
 
 namespace varno {
 
 bool writeMsgedCfg(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+
+// One area definition: base format, type, quoted description, path, tag, and
+// "PVT " for netmail; it always ends with a blank.
+std::string msgedAreaLine(const AreaRecord& area);
 
 }  // namespace varno

@@ -1,7 +1,38 @@
 #include "outputs/timed_cfg.h"
 
+#include "outputs/merge_output.h"
+
 namespace varno {
 
-bool writeTimedCfg(AreaStore&, const std::vector<std::string>&, const std::string&) { return true; }
+namespace {
+
+constexpr std::string_view kAreaKeywords[] = {"LOCALAREA", "ECHOAREA", "NETAREA"};
+
+// The area keyword, by AreaKind: Local, Net, Echo, Bad.
+constexpr std::string_view kKindWords[] = {"LocalArea ", "NetArea   ", "EchoArea  ", "LocalArea "};
+
+std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
+  return writeEditorAreas(store, out, meter, {timedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
+}
+
+constexpr MergeMember kMember{"[Timed.Cfg]       ", " Address ", kAreaKeywords, writeAreas};
+
+}  // namespace
+
+std::string timedAreaLine(const AreaRecord& area) {
+  std::string line(kKindWords[static_cast<int>(area.kind())]);
+  line += area.quotedDescription();
+  line += ' ';
+  line += area.tag();
+  line += ' ';
+  line += area.path();
+  line += ' ';
+  if (area.has(AreaFlags::SquishFormat)) line += "-$";
+  return line;
+}
+
+bool writeTimedCfg(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(kMember, store, fileName, addresses);
+}
 
 }  // namespace varno

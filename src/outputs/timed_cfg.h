@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "areas/area_record.h"
 #include "areas/area_store.h"
 
 namespace varno {
 
 bool writeTimedCfg(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+
+// One area definition: kind word, quoted description, tag, path, "-$" for Squish.
+std::string timedAreaLine(const AreaRecord& area);
 
 }  // namespace varno

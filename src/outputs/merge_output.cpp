@@ -1,0 +1,151 @@
+#include "outputs/merge_output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "driver/console.h"
+#include "outputs/output_backup.h"
+#include "platform/line_reader.h"
+#include "platform/output_file.h"
+#include "platform/text.h"
+#include "platform/word_reader.h"
+
+namespace varno {
+
+namespace {
+
+constexpr std::string_view kAddressKeyword = "ADDRESS";
+constexpr std::string_view kMemoryLabel = " Memory ";
+
+// The backup as the merge reads it. A backup that does not exist is an empty
+// template (first run); one that exists but cannot be read is a failure, so
+// that a partly read file never replaces the sysop's.
+class BackupLines : public LineSource {
+ public:
+  explicit BackupLines(const std::string& path) {
+    if (!reader_.open(path) && errno != ENOENT && errno != ENOTDIR) fail();
+    opened_ = !failed_;
+  }
+  bool next(std::string& line) override {
+    if (!opened_ || failed_) return false;
+    if (reader_.next(line)) return true;
+    if (reader_.failed()) fail();
+    return false;
+  }
+  bool failed() const override { return failed_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  void fail() {
+    failed_ = true;
+    reason_ = std::string("cannot read the backup: ") + std::strerror(errno);
+  }
+
+  LineReader reader_;
+  bool opened_ = false;
+  bool failed_ = false;
+  std::string reason_;
+};
+
+bool isAreaKeyword(std::string_view word, std::span<const std::string_view> keywords) {
+  for (std::string_view keyword : keywords) {
+    if (word == keyword) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> addressLines(std::string_view layout, const std::vector<std::string>& addresses) {
+  std::vector<std::string> lines;
+  lines.reserve(addresses.size());
+  for (const std::string& address : addresses) lines.push_back(std::string(layout) + address);
+  return lines;
+}
+
+bool mergeLines(LineSource& oldLines, std::span<const std::string_view> areaKeywords,
+                const std::vector<std::string>& addressBlock, const std::function<void()>& writeAreaBlock,
+                const LineSink& out) {
+  bool addressesWritten = false;
+  bool areasWritten = false;
+  auto writeAddresses = [&] {
+    for (const std::string& line : addressBlock) out(line);
+    addressesWritten = true;
+  };
+  std::string line;
+  while (oldLines.next(line)) {
+    const std::string word = toUpperAscii(firstWord(line));
+    if (word == kAddressKeyword) {
+      if (!addressesWritten) writeAddresses();
+    } else if (isAreaKeyword(word, areaKeywords)) {
+      if (!areasWritten) {
+        writeAreaBlock();
+        areasWritten = true;
+      }
+    } else {
+      out(line);
+    }
+  }
+  if (oldLines.failed()) return false;
+  if (!addressesWritten) writeAddresses();
+  if (!areaKeywords.empty() && !areasWritten) writeAreaBlock();
+  return true;
+}
+
+bool mergeOutput(const MergeMember& member, AreaStore& store, const std::string& fileName,
+                 const std::vector<std::string>& addresses) {
+  console().out(member.label);
+  const BackedUpOutput output = backupOutput(fileName);
+  if (!output.ok) return false;
+
+  BackupLines oldLines(output.backupPath);
+  if (oldLines.failed()) {
+    reportOutputError(output.outputName, oldLines.reason());
+    return false;
+  }
+  OutputFile file;
+  if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {
+    reportOutputError(output.outputName, file.error());
+    return false;
+  }
+  const LineSink sink = [&file](std::string_view line) { file.writeLine(line); };
+  const bool countsAreas = !member.areaKeywords.empty();
+  std::int32_t written = 0;
+  const bool merged = mergeLines(
+      oldLines, member.areaKeywords, addressLines(member.addressLayout, addresses),
+      [&] { written = member.writeAreas(store, sink, progressMeter()); }, sink);
+  if (countsAreas) progressMeter().finish();
+  if (!merged) {
+    reportOutputError(output.outputName, oldLines.reason());
+    return false;
+  }
+  if (!file.finish()) {
+    reportOutputError(output.outputName, file.error());
+    return false;
+  }
+  if (countsAreas) {
+    console().out(written);
+    console().outLine(" areas written. ");
+  }
+  return true;
+}
+
+bool isEditorArea(const AreaRecord& area) { return area.has(AreaFlags::Loc) && !area.has(AreaFlags::PassThru); }
+
+std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter,
+                              const EditorAreaLines& lines) {
+  std::int32_t written = 0;
+  std::int32_t visited = 0;
+  store.forEach([&](AreaRecord& area) {
+    if (isEditorArea(area)) {
+      out(lines.format(area));
+      ++written;
+    }
+    const bool show = lines.rhythm == EditorTicks::EveryFifthVisit ? visited % 5 == 0 : written % 10 == 0;
+    ++visited;
+    if (show) meter.tick(kMemoryLabel, freeMemoryK(), lines.countLabel, written, true);
+  });
+  return written;
+}
+
+}  // namespace varno
