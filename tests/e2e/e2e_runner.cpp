@@ -13,7 +13,8 @@
 //                     files (M_DATA.SWP, M_NIDX.SWP, M_TIDX.SWP) behind
 // After the run the folder must hold the input files and the expected files and
 // nothing else; input files that are not expected files must be unchanged.
-// "${REALWORLD}" in args and input files stands for the real-world data folder.
+// "${REALWORLD}" in args, input files and expected texts stands for the real-world
+// data folder (the program names the files it reads on the console).
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -86,12 +87,14 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
   const fs::path caseDir = fs::path(VARNO_E2E_CASES) / GetParam();
-  if (readFile((caseDir / "args").string()).find(kPlaceholder) != std::string::npos &&
-      !fs::exists(VARNO_REALWORLD_DIR)) {
+  const auto inputs = filesBelow(caseDir / "input");
+  const auto mentionsRealWorld = [](const std::string& text) { return text.find(kPlaceholder) != std::string::npos; };
+  if (!fs::exists(VARNO_REALWORLD_DIR) &&
+      (mentionsRealWorld(readFile((caseDir / "args").string())) ||
+       std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) { return mentionsRealWorld(input.second); }))) {
     GTEST_SKIP() << "real-world data folder not present";
   }
   TestFolder work;
-  const auto inputs = filesBelow(caseDir / "input");
   for (const auto& [name, content] : inputs) writeFile(work.file(name), substituted(content));
 
   const RunOutcome outcome = runVarno(work.path(), argumentsOf(caseDir));
@@ -99,8 +102,8 @@ TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
   const fs::path expected = caseDir / "expected";
   const std::string statusText = readFile((expected / "status").string());
   EXPECT_EQ(outcome.status, statusText.empty() ? 0 : std::stoi(statusText));
-  EXPECT_EQ(withoutProgressText(outcome.out), readFile((expected / "stdout").string()));
-  EXPECT_EQ(outcome.err, readFile((expected / "stderr").string()));
+  EXPECT_EQ(withoutProgressText(outcome.out), substituted(readFile((expected / "stdout").string())));
+  EXPECT_EQ(outcome.err, substituted(readFile((expected / "stderr").string())));
 
   const auto expectedFiles = filesBelow(expected / "files");
   auto actualFiles = filesBelow(work.path());
