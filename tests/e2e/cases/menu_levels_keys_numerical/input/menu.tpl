@@ -1,0 +1,4 @@
+[cls]Message areas
+
+%n--- %i-------- | %n--- %i--------
+Select an area.
