@@ -1,0 +1,2 @@
+Name My BBS
+End
