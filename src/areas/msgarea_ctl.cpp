@@ -89,12 +89,12 @@ bool writeMsgAreaCtl(AreaStore& store, const std::string& fileName) {
     ++visited;
   });
   progressMeter().finish();
-  console().out(written);
-  console().outLine(" areas written. ");
   if (!out.finish()) {
     reportOutputError(output.outputName, out.error());
     return false;
   }
+  console().out(written);
+  console().outLine(" areas written. ");
   return true;
 }
 
