@@ -57,6 +57,12 @@ bool writeMenuFile(AreaStore& store, const std::string& exclusiveKeys, const std
   surveyAreas(run, store);
   console().outLine("Privs are : " + run.usedLevels + "    Keys are : " + KSet2Tags(run.usedKeys));
   run.exclusiveKeys = KTags2Set(exclusiveKeys);
+  if (const std::uint64_t screens = screenCount(run); screens > kMaxScreens) {
+    reportOutputError(listName, std::to_string(screens) + " screens for the keys " + KSet2Tags(run.usedKeys) +
+                                    " are too many (at most " + std::to_string(kMaxScreens) +
+                                    "); name some of them as exclusive keys");
+    return false;
+  }
   buildScreenNames(run);
 
   OutputFile out;

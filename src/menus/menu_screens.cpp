@@ -1,6 +1,7 @@
 #include "menus/menu_screens.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "driver/progress_meter.h"
 #include "menus/line_expansion.h"
@@ -54,6 +55,16 @@ void buildScreenNames(MenuRun& run) {
     const char letter = POrd2Tag(level);
     if (run.usedLevels.find(letter) != std::string::npos) enumerateScreens(run, "", usedKeys, letter);
   }
+}
+
+std::uint64_t screenCount(const MenuRun& run) {
+  const int keys = std::popcount(run.usedKeys);
+  const int exclusive = std::popcount(run.usedKeys & run.exclusiveKeys);
+  std::uint64_t levels = 0;
+  for (PrivLevel level = kSysopLevel; level >= 0; --level) {
+    if (run.usedLevels.find(POrd2Tag(level)) != std::string::npos) ++levels;
+  }
+  return levels * (std::uint64_t{1} << (keys - exclusive)) * static_cast<std::uint64_t>(exclusive + 1);
 }
 
 void writeJumpLines(const MenuRun& run, OutputFile& out) {

@@ -27,6 +27,10 @@ struct MenuRun {
 // Level letter and keys of every screen, Sysop down to Twit (never Hidden), each
 // level's key subsets with every key taken before it is left out.
 void buildScreenNames(MenuRun& run);
+// How many screens buildScreenNames would make; it doubles with every key that
+// is not exclusive, so many keys make a menu no one could use or wait for.
+std::uint64_t screenCount(const MenuRun& run);
+inline constexpr std::uint64_t kMaxScreens = 65536;
 
 void writeJumpLines(const MenuRun& run, OutputFile& out);
 void writeScreens(MenuRun& run, AreaStore& store, OutputFile& out);

@@ -76,6 +76,17 @@ TEST_F(MenuFileTest, AMenuFileThatCannotBeCreatedFailsThePhase) {
   EXPECT_FALSE(writeMenuFile(store, "", folder.file("missing/msgarea.bbs"), templatePath(), false));
 }
 
+TEST_F(MenuFileTest, TooManyKeyCombinationsAreRefusedBeforeAnythingIsWritten) {
+  writeFile(templatePath(), "%n\r\n");
+  writeFile(folder.file("MSGAREA.BBS"), "old menu");
+  addArea("1", 'N', "12345678ABCDEFGHI");  // 2^17 screens
+  EXPECT_FALSE(writeMenu());
+  EXPECT_EQ(menu(), "old menu");
+  // Exclusive keys bring them down to 2 * 17.
+  EXPECT_TRUE(writeMenu("2345678ABCDEFGHI"));
+  EXPECT_EQ(menu().find("[GE N][ifkey]12 [goto !N12]\r\n"), 0u);
+}
+
 using MenuFileDeathTest = MenuFileTest;
 
 TEST_F(MenuFileDeathTest, FatalEndsLeaveAnExistingMenuFileAlone) {

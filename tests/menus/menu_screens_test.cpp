@@ -38,6 +38,8 @@ TEST(ScreenNames, EveryKeySubsetPerUsedLevelWithAtMostOneExclusiveKey) {
     run.exclusiveKeys = KTags2Set(c.exclusiveKeys);
     buildScreenNames(run);
     EXPECT_EQ(run.screenNames, c.screenNames) << c.usedLevels << " / " << c.usedKeys << " / " << c.exclusiveKeys;
+    const auto names = static_cast<std::uint64_t>(std::count(run.screenNames.begin(), run.screenNames.end(), ' '));
+    EXPECT_EQ(screenCount(run), names) << c.usedLevels << " / " << c.usedKeys << " / " << c.exclusiveKeys;
   }
 }
 

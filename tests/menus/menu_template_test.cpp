@@ -108,6 +108,8 @@ TEST_F(MenuTemplateDeathTest, AMissingTemplateEndsTheRunWithStatus1) {
   const std::string path = folder.file("NONE.TPL");
   EXPECT_EXIT(readMenuTemplate(path), ::testing::ExitedWithCode(1),
               "^\\.BBS template file '" + path + "'not opened! $");
+  // BBSFILE without a template word.
+  EXPECT_EXIT(readMenuTemplate(""), ::testing::ExitedWithCode(1), "^\\.BBS template file ''not opened! $");
   // A folder cannot be read as a template either.
   EXPECT_EXIT(readMenuTemplate(folder.path()), ::testing::ExitedWithCode(1), "not opened! $");
 }
