@@ -10,7 +10,7 @@ AreaRecord AreaRecord::fromTemplate(const AreaRecord& areaTemplate) {
   AreaRecord record = areaTemplate;
   record.nodeList_.clear();
   record.path_.clear();
-  record.loadedForm_.clear();
+  record.unchangedSinceLoad_ = false;
   return record;
 }
 
@@ -28,6 +28,7 @@ std::string AreaRecord::quotedDescription() const {
 }
 
 void AreaRecord::setTag(std::string tag) {
+  touch();
   tag_ = std::move(tag);
   if (descPriority_ <= DescPriority::Tag) {
     descPriority_ = DescPriority::Tag;
@@ -36,6 +37,7 @@ void AreaRecord::setTag(std::string tag) {
 }
 
 void AreaRecord::setDescription(std::string text, std::int16_t priority) {
+  touch();
   if (priority >= descPriority_ && !text.empty()) {
     descPriority_ = priority;
     description_ = std::move(text);
@@ -43,21 +45,25 @@ void AreaRecord::setDescription(std::string text, std::int16_t priority) {
 }
 
 void AreaRecord::setRenum(std::int16_t days, std::int16_t max) {
+  touch();
   if (days != 0) renumDays_ = days;
   if (max != 0) renumMax_ = max;
 }
 
 void AreaRecord::setOrigin(std::int16_t addressIndex, std::string text) {
+  touch();
   if (addressIndex != 0) originAddress_ = addressIndex;
   if (!text.empty()) originText_ = std::move(text);
 }
 
 ExtraLines& AreaRecord::editExtraLines() {
+  touch();
   if (!extraLines_) extraLines_.emplace();
   return *extraLines_;
 }
 
 void AreaRecord::removeExtraLine(std::string_view line) {
+  touch();
   if (!extraLines_) return;
   const auto found = std::find(extraLines_->begin(), extraLines_->end(), line);
   if (found != extraLines_->end()) extraLines_->erase(found);
@@ -104,6 +110,7 @@ void AreaRecord::writeSlot(std::string& out) const {
 }
 
 bool AreaRecord::readSlot(std::string_view in) {
+  touch();
   ByteReader reader(in);
   flags_ = reader.u32();
   name_ = reader.text();

@@ -73,16 +73,43 @@ class AreaRecord {
   std::string quotedDescription() const;
   std::size_t storedSize() const;
 
-  void setFlags(std::uint32_t flags) { flags_ = flags; }
-  void setFlag(std::uint32_t flag, bool on) { flags_ = on ? (flags_ | flag) : (flags_ & ~flag); }
-  void setName(std::string name) { name_ = std::move(name); }
-  void setPrivLevel(PrivLevel level) { privLevel_ = level; }
-  void setKeys(KeySet keys) { keys_ = keys; }
-  void setNodeList(std::string nodes) { nodeList_ = std::move(nodes); }
-  void setOriginText(std::string text) { originText_ = std::move(text); }
-  void setPath(std::string path) { path_ = std::move(path); }
-  void setGroup(std::string group) { group_ = std::move(group); }
-  void setNumberTemplate(std::string numberTemplate) { numberTemplate_ = std::move(numberTemplate); }
+  void setFlags(std::uint32_t flags) {
+    touch();
+    flags_ = flags;
+  }
+  void setFlag(std::uint32_t flag, bool on) { setFlags(on ? (flags_ | flag) : (flags_ & ~flag)); }
+  void setName(std::string name) {
+    touch();
+    name_ = std::move(name);
+  }
+  void setPrivLevel(PrivLevel level) {
+    touch();
+    privLevel_ = level;
+  }
+  void setKeys(KeySet keys) {
+    touch();
+    keys_ = keys;
+  }
+  void setNodeList(std::string nodes) {
+    touch();
+    nodeList_ = std::move(nodes);
+  }
+  void setOriginText(std::string text) {
+    touch();
+    originText_ = std::move(text);
+  }
+  void setPath(std::string path) {
+    touch();
+    path_ = std::move(path);
+  }
+  void setGroup(std::string group) {
+    touch();
+    group_ = std::move(group);
+  }
+  void setNumberTemplate(std::string numberTemplate) {
+    touch();
+    numberTemplate_ = std::move(numberTemplate);
+  }
 
   // The tag, and the tag as description while nothing better has been set.
   void setTag(std::string tag);
@@ -125,9 +152,11 @@ class AreaRecord {
   std::string numberTemplate_ = "%g%#";
   std::optional<ExtraLines> extraLines_;
 
-  // The stored form this copy was loaded from, so that releasing an unchanged
-  // copy writes nothing. Empty for records that were never stored.
-  std::string loadedForm_;
+  void touch() { unchangedSinceLoad_ = false; }
+
+  // Set by the store when it loads the record and cleared by every change, so
+  // that releasing an unchanged copy costs nothing.
+  bool unchangedSinceLoad_ = false;
 };
 
 }  // namespace varno

@@ -53,7 +53,7 @@ void AreaStore::close() {
 
 void AreaStore::commit(AreaRecord record) {
   record.recordNo_ = nextRecordNo_++;
-  record.loadedForm_.clear();
+  record.unchangedSinceLoad_ = false;
   freeSlotPage(record.recordNo_);
   release(std::move(record));
 }
@@ -61,10 +61,10 @@ void AreaStore::commit(AreaRecord record) {
 void AreaStore::release(AreaRecord record) { writeBack(record); }
 
 void AreaStore::writeBack(AreaRecord& record) {
+  if (record.unchangedSinceLoad_) return;  // nothing to write; its keys were entered before
   std::string form;
   form.reserve(record.storedSize());
   record.writeSlot(form);
-  if (!record.loadedForm_.empty() && form == record.loadedForm_) return;  // keys entered before
 
   const std::int32_t n = record.recordNo_;
   const std::size_t head = std::min<std::size_t>(form.size(), kSlot);
@@ -140,21 +140,21 @@ void AreaStore::moveOverflow(std::int32_t owner) {
 }
 
 AreaRecord AreaStore::decode(std::int32_t recordNo, std::string_view head) {
-  std::string form(head);
+  std::string joined;
   const auto overflow = overflowOf_.find(recordNo);
   if (overflow != overflowOf_.end()) {
-    form.resize(kSlot);
     const std::size_t size = overflow->second.size;
-    form.resize(kSlot + size);
-    if (data_.readAt(overflow->second.offset, form.data() + kSlot, size) != static_cast<std::int64_t>(size)) {
+    joined.assign(head.substr(0, kSlot));
+    joined.resize(kSlot + size);
+    if (data_.readAt(overflow->second.offset, joined.data() + kSlot, size) != static_cast<std::int64_t>(size)) {
       scratchFailure(kDataFile, "cannot read an overflow area");
     }
+    head = joined;
   }
   AreaRecord record;
-  if (!record.readSlot(form)) scratchFailure(kDataFile, "record " + std::to_string(recordNo) + " is damaged");
+  if (!record.readSlot(head)) scratchFailure(kDataFile, "record " + std::to_string(recordNo) + " is damaged");
   record.recordNo_ = recordNo;
-  form.resize(record.storedSize());
-  record.loadedForm_ = std::move(form);
+  record.unchangedSinceLoad_ = true;
   return record;
 }
 

@@ -12,40 +12,40 @@ constexpr char kSpinner[] = "|/-|";
 
 char spinnerAt(std::uint32_t count) { return kSpinner[count % 4]; }
 
-}  // namespace
-
-// Right-aligned in four columns; a wider figure is written in full. Returns
-// how many characters were written, so the meter can erase exactly those.
-int ProgressMeter::writeFigure(std::int32_t value) {
-  std::string figure = std::to_string(value);
-  if (figure.size() < 4) figure.insert(0, 4 - figure.size(), ' ');
-  write_(figure);
-  return static_cast<int>(figure.size());
+// Right-aligned in four columns; a wider figure is written in full, and the
+// meter counts what it wrote so that it can erase exactly that.
+void appendFigure(std::string& text, std::int32_t value) {
+  const std::string figure = std::to_string(value);
+  if (figure.size() < 4) text.append(4 - figure.size(), ' ');
+  text += figure;
 }
 
+}  // namespace
+
+// One write per update: on a terminal every write is shown at once and costs a
+// system call.
 void ProgressMeter::tick(std::string_view firstLabel, std::int32_t firstValue, std::string_view secondLabel,
                          std::int32_t secondValue, bool refresh) {
   if (refresh || shownFirst_ == -1) {
     shownFirst_ = firstValue;
     shownSecond_ = secondValue;
   }
-  write_(std::string(static_cast<std::size_t>(pendingWidth_), '\b'));
-
-  std::string opening = " [";
-  opening += spinnerAt(spinCount_++);
-  opening += ']';
-  write_(opening);
-  write_(firstLabel);
-  int width = static_cast<int>(opening.size() + firstLabel.size()) + writeFigure(shownFirst_);
+  std::string text(static_cast<std::size_t>(pendingWidth_), '\b');
+  const std::size_t start = text.size();
+  text += " [";
+  text += spinnerAt(spinCount_++);
+  text += ']';
+  text += firstLabel;
+  appendFigure(text, shownFirst_);
   if (secondValue != -1) {
-    write_(secondLabel);
-    width += static_cast<int>(secondLabel.size()) + writeFigure(shownSecond_);
+    text += secondLabel;
+    appendFigure(text, shownSecond_);
   }
-  std::string closing = " [";
-  closing += spinnerAt(spinCount_);
-  closing += "]       ";
-  write_(closing);
-  pendingWidth_ = width + static_cast<int>(closing.size());
+  text += " [";
+  text += spinnerAt(spinCount_);
+  text += "]       ";
+  pendingWidth_ = static_cast<int>(text.size() - start);
+  write_(text);
 }
 
 void ProgressMeter::finish() {

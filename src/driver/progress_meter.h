@@ -24,8 +24,6 @@ class ProgressMeter {
   int pendingWidth() const { return pendingWidth_; }
 
  private:
-  int writeFigure(std::int32_t value);
-
   Writer write_;
   int pendingWidth_ = 0;
   std::uint32_t spinCount_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "outputs/output_folder_test.h"
+#include "support/meter_text.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -57,18 +58,13 @@ TEST_F(AreasBbsTest, EveryEchoAreaAndOnlyEchoAreas) {
     local.setTag("L" + std::to_string(i));
     store.commit(local);
   }
-  std::vector<std::string> writes;
-  ProgressMeter meter([&writes](std::string_view text) { writes.emplace_back(text); });
+  std::string writes;
+  ProgressMeter meter([&writes](std::string_view text) { writes += text; });
   std::vector<std::string> lines;
   EXPECT_EQ(writeEchoAreaLines(store, [&lines](std::string_view line) { lines.emplace_back(line); }, meter), 1);
   EXPECT_EQ(lines, (std::vector<std::string>{"C:\\E1" + std::string(20, ' ') + " E1" + std::string(12, ' ') + " "}));
   // The meter counts visits: after the 1st, 6th and 11th.
-  std::vector<std::string> shown;
-  for (std::size_t i = 2; i + 1 < writes.size(); ++i) {
-    if (writes[i] != "K  Area ") continue;
-    EXPECT_EQ(writes[i - 2], "  Memory ");
-    shown.push_back(writes[i + 1]);
-  }
+  const std::vector<std::string> shown = testing::shownSecondFigures(writes, "  Memory ", "K  Area ");
   EXPECT_EQ(shown, (std::vector<std::string>{"   1", "   6", "  11"}));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/meter_text.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -126,18 +127,16 @@ class EditorAreasTest : public ::testing::Test {
   // The second figure of every tick, after checking the labels around it.
   std::vector<int> ticks(std::string_view firstLabel, std::string_view secondLabel) const {
     std::vector<int> figures;
-    for (std::size_t i = 2; i + 1 < writes.size(); ++i) {
-      if (writes[i] != secondLabel) continue;
-      EXPECT_EQ(writes[i - 2], firstLabel);
-      figures.push_back(std::stoi(writes[i + 1]));
+    for (const std::string& shown : testing::shownSecondFigures(writes, firstLabel, secondLabel)) {
+      figures.push_back(std::stoi(shown));
     }
     return figures;
   }
 
   testing::TestFolder folder;
   AreaStore store;
-  std::vector<std::string> writes;
-  ProgressMeter meter{[this](std::string_view text) { writes.emplace_back(text); }};
+  std::string writes;
+  ProgressMeter meter{[this](std::string_view text) { writes += text; }};
 };
 
 std::string tagOnly(const AreaRecord& area) { return area.tag(); }
