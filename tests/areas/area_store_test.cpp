@@ -80,6 +80,16 @@ TEST_F(AreaStoreTest, OnlyAReleaseReachesTheDisk) {
   EXPECT_EQ(store.load(1).description(), "changed");
 }
 
+TEST_F(AreaStoreTest, ReleasingAnUnchangedCopyWritesNothing) {
+  commitArea("A");
+  AreaRecord untouched = store.load(1);
+  AreaRecord changed = store.load(1);
+  changed.setDescription("new", 2);
+  store.release(std::move(changed));
+  store.release(std::move(untouched));
+  EXPECT_EQ(store.load(1).description(), "new");
+}
+
 TEST_F(AreaStoreTest, AChangeMadeToALaterRecordDuringAWalkIsSeenWhenTheWalkGetsThere) {
   for (int i = 0; i < 10; ++i) commitArea("T" + std::to_string(i));
   std::vector<std::string> seen;
