@@ -2,8 +2,7 @@
 
 #include "driver/console.h"
 #include "driver/progress_meter.h"
-#include "outputs/output_backup.h"
-#include "platform/output_file.h"
+#include "outputs/fresh_output.h"
 
 namespace varno {
 
@@ -74,28 +73,19 @@ std::vector<std::string> areaBlockLines(const AreaRecord& area) {
 
 bool writeMsgAreaCtl(AreaStore& store, const std::string& fileName) {
   console().out("[MsgArea.Ctl]     ");
-  const BackedUpOutput output = backupOutput(fileName);
-  if (!output.ok) return false;
-  OutputFile out;
-  out.open(output.outputPath, OutputFile::Mode::Replace);
-  std::int32_t visited = 0;
-  std::int32_t written = 0;
-  store.forEach([&](AreaRecord& area) {
-    if (isSelected(area)) {
-      ++written;
-      writeAreaBlock(area, out);
-    }
-    if (visited % 10 == 0) progressMeter().tick("  Memory ", freeMemoryK(), "K Areas ", written, visited % 20 == 0);
-    ++visited;
+  return writeFreshOutput(fileName, [&store](OutputFile& out) {
+    std::int32_t visited = 0;
+    std::int32_t written = 0;
+    store.forEach([&](AreaRecord& area) {
+      if (isSelected(area)) {
+        ++written;
+        writeAreaBlock(area, out);
+      }
+      if (visited % 10 == 0) progressMeter().tick("  Memory ", freeMemoryK(), "K Areas ", written, visited % 20 == 0);
+      ++visited;
+    });
+    return written;
   });
-  progressMeter().finish();
-  if (!out.finish()) {
-    reportOutputError(output.outputName, out.error());
-    return false;
-  }
-  console().out(written);
-  console().outLine(" areas written. ");
-  return true;
 }
 
 }  // namespace varno

@@ -1,8 +1,6 @@
 #include "outputs/areas_bbs.h"
 
-#include "driver/console.h"
-#include "outputs/output_backup.h"
-#include "platform/output_file.h"
+#include "outputs/fresh_output.h"
 
 namespace varno {
 
@@ -47,24 +45,10 @@ std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressM
 
 bool writeAreasBbs(AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin) {
-  const BackedUpOutput output = backupOutput(fileName);
-  if (!output.ok) return false;
-  OutputFile file;
-  if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {
-    reportOutputError(output.outputName, file.error());
-    return false;
-  }
-  file.writeLine(std::string(origin) + "!" + std::string(sysopName));
-  const std::int32_t written =
-      writeEchoAreaLines(store, [&file](std::string_view line) { file.writeLine(line); }, progressMeter());
-  progressMeter().finish();
-  if (!file.finish()) {
-    reportOutputError(output.outputName, file.error());
-    return false;
-  }
-  console().out(written);
-  console().outLine(" areas written. ");
-  return true;
+  return writeFreshOutput(fileName, [&](OutputFile& file) {
+    file.writeLine(std::string(origin) + "!" + std::string(sysopName));
+    return writeEchoAreaLines(store, [&file](std::string_view line) { file.writeLine(line); }, progressMeter());
+  });
 }
 
 }  // namespace varno
