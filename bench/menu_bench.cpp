@@ -18,6 +18,7 @@
 
 #include "areas/area_store.h"
 #include "menus/menu_driver.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ void measure(int count, int figures) {
   for (int i = 0; i < count; ++i) store.commit(sampleArea(i));
 
   const auto start = Clock::now();
-  const bool written = varno::writeMenuFile(store, "", "MSGAREA.BBS", "MENU.TPL", true);
+  varno::Console console(STDOUT_FILENO, STDERR_FILENO);
+  const bool written = varno::writeMenuFile(console, store, "", "MSGAREA.BBS", "MENU.TPL", true);
   const double menuTime = secondsSince(start);
   struct stat info {};
   ::stat("MSGAREA.BBS", &info);

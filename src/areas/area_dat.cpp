@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "driver/console.h"
-#include "driver/end_run.h"
-#include "driver/progress_meter.h"
 #include "platform/byte_codec.h"
 #include "platform/dos_path.h"
+#include "platform/free_memory.h"
+#include "platform/run_error.h"
 
 namespace varno {
 
@@ -21,9 +20,10 @@ std::string textAt(std::string_view record, std::size_t offset) {
   return std::string(rest.substr(0, rest.find('\0')));
 }
 
+// AREA.DAT failures end the run: its numbers are what the sysop's users know,
+// and numbering without them would give their areas new ones.
 [[noreturn]] void endWith(const std::string& message) {
-  console().out("\nERROR: " + message + "! \n");
-  endRun(1);
+  throw RunError(1, "\nERROR: " + message + "! \n", MessageStream::Out);
 }
 
 }  // namespace
@@ -67,11 +67,11 @@ bool AreaDatReader::next(AreaDatRecord& record) {
   return true;
 }
 
-void reuseAreaDatNumbers(AreaStore& store, const std::string& fileName) {
+void reuseAreaDatNumbers(Console& console, AreaStore& store, const std::string& fileName) {
   AreaDatReader reader;
   const AreaDatReader::Opened opened = reader.open(fileName);
   if (opened == AreaDatReader::Opened::NotOpened) endWith(fileName + " not opened");
-  console().outLine("<Area.Dat>        Reading " + fileName + ".");
+  console.outLine("<Area.Dat>        Reading " + fileName + ".");
   if (opened == AreaDatReader::Opened::BadRecordLength) {
     endWith(fileName + " is damaged: its record length is " + std::to_string(reader.recordLength()) +
             ", at least " + std::to_string(kAreaDatMinRecordLength) + " is needed");
@@ -82,7 +82,7 @@ void reuseAreaDatNumbers(AreaStore& store, const std::string& fileName) {
   AreaDatRecord entry;
   while (opened == AreaDatReader::Opened::Ok && reader.next(entry)) {
     if (recordsRead % 5 == 0) {
-      progressMeter().tick("  Memory ", freeMemoryK(), "K  Numbers ", numbersReused, recordsRead % 10 == 0);
+      console.meter().tick("  Memory ", freeMemoryK(), "K  Numbers ", numbersReused, recordsRead % 10 == 0);
     }
     if (!entry.path.empty()) {
       if (std::optional<AreaRecord> area = store.findByTag(entry.tag)) {
@@ -93,12 +93,12 @@ void reuseAreaDatNumbers(AreaStore& store, const std::string& fileName) {
     }
     ++recordsRead;
   }
-  progressMeter().finish();
+  console.meter().finish();
   if (opened == AreaDatReader::Opened::ReadError || reader.failed()) {
     endWith(fileName + " could not be read to its end");
   }
-  console().out(numbersReused);
-  console().outLine(" area numbers reused.  ");
+  console.out(numbersReused);
+  console.outLine(" area numbers reused.  ");
 }
 
 }  // namespace varno

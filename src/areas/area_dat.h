@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
 
@@ -62,6 +63,6 @@ class AreaDatReader {
   bool failed_ = false;
 };
 
-void reuseAreaDatNumbers(AreaStore& store, const std::string& fileName);
+void reuseAreaDatNumbers(Console& console, AreaStore& store, const std::string& fileName);
 
 }  // namespace varno

@@ -73,8 +73,8 @@ void AreaRecord::removeExtraLine(std::string_view line) {
 // below. The extra lines are a 32-bit count followed by the lines as strings.
 std::size_t AreaRecord::storedSize() const {
   std::size_t size = 20;
-  for (const std::string* text : {&name_, &nodeList_, &originText_, &description_, &tag_, &path_, &group_,
-                                  &numberTemplate_, &reserved_}) {
+  for (const std::string* text :
+       {&name_, &nodeList_, &originText_, &description_, &tag_, &path_, &group_, &numberTemplate_}) {
     size += storedStringSize(*text);
   }
   if (extraLines_) {
@@ -106,7 +106,6 @@ void AreaRecord::writeSlot(std::string& out) const {
     writer.u32(static_cast<std::uint32_t>(extraLines_->size()));
     for (const std::string& line : *extraLines_) writer.text(line);
   }
-  writer.text(reserved_);
 }
 
 bool AreaRecord::readSlot(std::string_view in) {
@@ -133,7 +132,6 @@ bool AreaRecord::readSlot(std::string_view in) {
     const std::uint32_t count = reader.u32();
     for (std::uint32_t i = 0; i < count && reader.ok(); ++i) extraLines_->push_back(reader.text());
   }
-  reserved_ = reader.text();
   return reader.ok();
 }
 

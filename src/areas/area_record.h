@@ -134,7 +134,6 @@ class AreaRecord {
   friend class AreaStore;
 
   std::int32_t recordNo_ = 0;
-  std::string reserved_;
   std::uint32_t flags_ = AreaFlags::Defaults;
   std::string name_;
   PrivLevel privLevel_ = kDefaultLevel;

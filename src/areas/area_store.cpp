@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/end_run.h"
+#include "platform/run_error.h"
 
 namespace varno {
 
@@ -20,7 +20,7 @@ std::uint64_t roundUpToSlot(std::uint64_t size) { return (size + kSlot - 1) / kS
 // The scratch files are the run's only copy of its areas: without them every
 // output would be wrong, so a failure ends the run before anything is written.
 [[noreturn]] void scratchFailure(const std::string& file, const std::string& reason) {
-  endRunWithError("ERROR: scratch file " + file + ": " + reason + "\n", 1);
+  throw RunError(1, "ERROR: scratch file " + file + ": " + reason + "\n", MessageStream::Err);
 }
 
 }  // namespace
@@ -28,14 +28,19 @@ std::uint64_t roundUpToSlot(std::uint64_t size) { return (size + kSlot - 1) / kS
 void AreaStore::open(const std::string& folder) {
   folder_ = folder;
   if (!lock_.acquire(folder)) {
-    endRunWithError("ERROR: another run of VARNO is using the scratch files in this folder.\n", 1);
+    throw RunError(1, "ERROR: another run of VARNO is using the scratch files in this folder.\n", MessageStream::Err);
+  }
+  // Leftovers of an earlier run go first (a link is removed, never followed);
+  // the files are then created new, so nothing planted meanwhile is written to.
+  for (const char* file : {kNameIndexFile, kTagIndexFile, kDataFile}) {
+    if (!removeIfPresent(folder + "/" + file)) scratchFailure(file, std::strerror(errno));
   }
   std::string error;
   names_ = DiskIndex::create(folder + "/" + kNameIndexFile, error);
   if (!names_) scratchFailure(kNameIndexFile, error);
   tags_ = DiskIndex::create(folder + "/" + kTagIndexFile, error);
   if (!tags_) scratchFailure(kTagIndexFile, error);
-  if (!data_.createFresh(folder + "/" + kDataFile)) scratchFailure(kDataFile, std::strerror(errno));
+  if (!data_.createNew(folder + "/" + kDataFile)) scratchFailure(kDataFile, std::strerror(errno));
   nextRecordNo_ = 1;
   dataEnd_ = 0;
   overflowOf_.clear();

@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 
-#include "driver/end_run.h"
+#include "platform/run_error.h"
 
 namespace varno {
 
@@ -21,13 +21,13 @@ constexpr int kKeyErrorStatus = 1;
 int KTag2Ord(char key) {
   const auto position = kKeyTable.find(key);
   if (position == std::string_view::npos) {
-    endRunWithError("Invalid keytag passed to 'KTag2Ord'.", kKeyErrorStatus);
+    throw RunError(kKeyErrorStatus, "Invalid keytag passed to 'KTag2Ord'.", MessageStream::Err);
   }
   return static_cast<int>(position) + 1;
 }
 
 int KB2Ord(KeySet mask) {
-  if (mask == 0) endRunWithError("Invalid value passed to 'KB2Ord' ", kKeyErrorStatus);
+  if (mask == 0) throw RunError(kKeyErrorStatus, "Invalid value passed to 'KB2Ord' ", MessageStream::Err);
   return std::countr_zero(mask) + 1;
 }
 

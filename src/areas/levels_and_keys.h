@@ -16,7 +16,8 @@ inline constexpr std::string_view kKeyTable = "12345678ABCDEFGHIJKLMNOPQRSTUVWX"
 inline constexpr PrivLevel kDefaultLevel = 1;  // Disgrace
 inline constexpr PrivLevel kHiddenLevel = 11;
 
-// Key ordinal 1..32 of a key character; any other character ends the run.
+// Key ordinal 1..32 of a key character; any other character ends the run
+// (RunError, status 1).
 int KTag2Ord(char key);
 // One plus the number of the lowest set bit; the empty mask ends the run.
 int KB2Ord(KeySet mask);

@@ -1,8 +1,8 @@
 #include "areas/msgarea_ctl.h"
 
-#include "driver/console.h"
-#include "driver/progress_meter.h"
-#include "outputs/fresh_output.h"
+#include "areas/area_classes.h"
+#include "platform/free_memory.h"
+#include "platform/fresh_output.h"
 
 namespace varno {
 
@@ -29,12 +29,10 @@ std::string accessText(const AreaRecord& area) {
   return text;
 }
 
-bool isSelected(const AreaRecord& area) { return !area.has(AreaFlags::NoMax) && !area.has(AreaFlags::PassThru); }
-
-void writeAreaBlock(const AreaRecord& area, OutputFile& out) {
+void writeAreaBlock(Console& console, const AreaRecord& area, OutputFile& out) {
   out.writeLine("Area " + area.name());
   out.writeLine("");
-  for (const std::string& line : areaBlockLines(area)) out.writeLine("  " + line);
+  for (const std::string& line : areaBlockLines(console, area)) out.writeLine("  " + line);
   out.writeLine("");
   out.writeLine("End Area");
   out.writeLine("");
@@ -43,7 +41,7 @@ void writeAreaBlock(const AreaRecord& area, OutputFile& out) {
 
 }  // namespace
 
-std::vector<std::string> areaBlockLines(const AreaRecord& area) {
+std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area) {
   std::vector<std::string> lines;
   if (!area.tag().empty()) lines.push_back("MsgName     " + area.tag());
   if (!area.description().empty()) lines.push_back("MsgInfo     " + area.description());
@@ -61,7 +59,7 @@ std::vector<std::string> areaBlockLines(const AreaRecord& area) {
   } else if (publ) {
     lines.push_back("Public Only");
   } else {
-    console().err("ERROR: Neither Public nor Private messages allowed?? ");
+    console.err("ERROR: Neither Public nor Private messages allowed?? ");
   }
   if (area.has(AreaFlags::RO)) lines.push_back("Read-Only");
   if (area.has(AreaFlags::RealName)) lines.push_back("Use Realname");
@@ -71,17 +69,17 @@ std::vector<std::string> areaBlockLines(const AreaRecord& area) {
   return lines;
 }
 
-bool writeMsgAreaCtl(AreaStore& store, const std::string& fileName) {
-  console().out("[MsgArea.Ctl]     ");
-  return writeFreshOutput(fileName, [&store](OutputFile& out) {
+bool writeMsgAreaCtl(Console& console, AreaStore& store, const std::string& fileName) {
+  console.out("[MsgArea.Ctl]     ");
+  return writeFreshOutput(console, fileName, [&](OutputFile& out) {
     std::int32_t visited = 0;
     std::int32_t written = 0;
     store.forEach([&](AreaRecord& area) {
-      if (isSelected(area)) {
+      if (isServedByMaximus(area)) {
         ++written;
-        writeAreaBlock(area, out);
+        writeAreaBlock(console, area, out);
       }
-      if (visited % 10 == 0) progressMeter().tick("  Memory ", freeMemoryK(), "K Areas ", written, visited % 20 == 0);
+      if (visited % 10 == 0) console.meter().tick("  Memory ", freeMemoryK(), "K Areas ", written, visited % 20 == 0);
       ++visited;
     });
     return written;

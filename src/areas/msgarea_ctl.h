@@ -6,13 +6,15 @@
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
 
 // False when the file could not be written completely (reported on the console).
-bool writeMsgAreaCtl(AreaStore& store, const std::string& fileName);
+bool writeMsgAreaCtl(Console& console, AreaStore& store, const std::string& fileName);
 
-// The lines of an area's block, without their indentation.
-std::vector<std::string> areaBlockLines(const AreaRecord& area);
+// The lines of an area's block, without their indentation. An area that allows
+// neither public nor private messages is reported on the console.
+std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area);
 
 }  // namespace varno

@@ -1,7 +1,11 @@
 #include "areas/numbering.h"
 
-#include "driver/console.h"
-#include "driver/progress_meter.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "areas/area_classes.h"
+#include "platform/free_memory.h"
 #include "platform/text.h"
 
 namespace varno {
@@ -10,12 +14,18 @@ namespace {
 
 constexpr std::int32_t kCounterLimit = 10000;
 
+// The counter state, carried from one area to the next within the run.
+struct NumberingState {
+  std::string lastPrefix;
+  std::int32_t counter = 1;
+  std::int32_t numbersAdded = 0;
+  std::int32_t visited = 0;
+};
+
 std::string counterText(std::int32_t counter) {
   std::string text = std::to_string(counter);
   return text.size() == 1 ? "0" + text : text;
 }
-
-}  // namespace
 
 std::string abbreviatedTag(std::string_view tag) {
   std::string abbreviation;
@@ -33,7 +43,7 @@ std::string expandPrefix(const AreaRecord& area) {
   return prefix;
 }
 
-void assignName(AreaStore& store, NumberingState& state, AreaRecord& area) {
+void assignName(Console& console, AreaStore& store, NumberingState& state, AreaRecord& area) {
   std::string prefix = expandPrefix(area);
   if (prefix.find("%#") == std::string::npos) {
     if (!store.nameExists(prefix)) {
@@ -50,7 +60,7 @@ void assignName(AreaStore& store, NumberingState& state, AreaRecord& area) {
   }
   for (;; ++state.counter) {
     if (state.counter >= kCounterLimit) {
-      console().out("ERROR : Area number exceeds 10,000 per group.");
+      console.out("ERROR : Area number exceeds 10,000 per group.");
       return;
     }
     std::string name = prefix;
@@ -62,23 +72,25 @@ void assignName(AreaStore& store, NumberingState& state, AreaRecord& area) {
   }
 }
 
-void numberArea(AreaStore& store, NumberingState& state, AreaRecord& area) {
-  if (area.name().empty() && !area.has(AreaFlags::NoMax) && !area.has(AreaFlags::PassThru)) {
+void numberArea(Console& console, AreaStore& store, NumberingState& state, AreaRecord& area) {
+  if (area.name().empty() && isServedByMaximus(area)) {
     ++state.numbersAdded;
-    assignName(store, state, area);
+    assignName(console, store, state, area);
   }
   if (state.visited++ % 25 != 0) {
-    progressMeter().tick("  Memory ", freeMemoryK(), "K  Numbers ", state.numbersAdded, state.numbersAdded % 5 == 0);
+    console.meter().tick("  Memory ", freeMemoryK(), "K  Numbers ", state.numbersAdded, state.numbersAdded % 5 == 0);
   }
 }
 
-void numberAreas(AreaStore& store) {
+}  // namespace
+
+void numberAreas(Console& console, AreaStore& store) {
   NumberingState state;
-  console().outLine("<Area Numbering> ");
-  store.forEach([&](AreaRecord& area) { numberArea(store, state, area); });
-  progressMeter().finish();
-  console().out(state.numbersAdded);
-  console().outLine(" area numbers added.                 ");
+  console.outLine("<Area Numbering> ");
+  store.forEach([&](AreaRecord& area) { numberArea(console, store, state, area); });
+  console.meter().finish();
+  console.out(state.numbersAdded);
+  console.outLine(" area numbers added.                 ");
 }
 
 }  // namespace varno

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "driver/progress_meter.h"
+#include "areas/area_classes.h"
+#include "platform/free_memory.h"
 #include "platform/text.h"
 
 namespace varno {
@@ -56,12 +57,9 @@ std::int16_t addressPosition(const RunSettings& settings, std::string_view addre
 
 void commitCurrentArea(Run& run) {
   if (run.currentArea.tag().empty()) return;
-  RunSettings& settings = run.settings;
-  if (settings.areasRead % 10 == 0) {
-    progressMeter().tick("  Memory ", freeMemoryK(), "K  Areas ", settings.areasRead, true);
-  }
-  ++settings.areasRead;
-  if (!run.currentArea.has(AreaFlags::NoMax)) ++settings.maximusAreas;
+  if (run.areasRead % 10 == 0) run.console.meter().tick("  Memory ", freeMemoryK(), "K  Areas ", run.areasRead, true);
+  ++run.areasRead;
+  if (isMaximusArea(run.currentArea)) ++run.maximusAreas;
   run.store.commit(std::move(run.currentArea));
   run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
 }
@@ -101,8 +99,8 @@ void addAddress(Run& run, WordReader& words) {
   run.settings.addresses.emplace_back(trimBlanks(words.next()));
 }
 
-void setDefaultOrigin(Run& run, std::string_view text) {
-  run.settings.defaultOrigin = std::string(trimBlanks(textAfter(text, 6)));
+void setDefaultOrigin(Run& run, const WordReader& words) {
+  run.settings.defaultOrigin = std::string(trimBlanks(words.rest()));
 }
 
 }  // namespace varno

@@ -16,7 +16,7 @@ void defineArea(Run& run, WordReader& words, AreaKind kind);
 void commitCurrentArea(Run& run);
 void discardCurrentArea(Run& run);
 void addAddress(Run& run, WordReader& words);
-void setDefaultOrigin(Run& run, std::string_view text);
+void setDefaultOrigin(Run& run, const WordReader& words);
 
 // Position of an address in the ADDRESS list, ignoring case (FidoNet addresses
 // are case-insensitive); -1 when it is not there.

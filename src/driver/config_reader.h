@@ -10,7 +10,7 @@
 
 namespace varno {
 
-// Ends the run (status 1) when the file cannot be opened.
+// A file that cannot be opened or read to its end ends the run (RunError, status 1).
 void readConfigurationFile(Run& run, const std::string& fileName);
 void processLine(Run& run, std::string_view line);
 void dispatchDirective(Run& run, std::string_view text);

@@ -1,57 +1,71 @@
 #include "driver/driver.h"
 
-#include <csignal>
-#include <string_view>
-
 #include "driver/config_reader.h"
-#include "driver/console.h"
-#include "driver/end_run.h"
+#include "driver/out_of_memory.h"
 #include "driver/phases.h"
 #include "driver/run.h"
+#include "platform/run_error.h"
 
 namespace varno {
 
 namespace {
 
-void printBanner() {
-  Console& out = console();
-  out.outLine();
-  out.outLine(" VARNO  ");
-  out.outLine("    version 1.97B");
-  out.outLine();
-  out.outLine("====================");
+void printBanner(Console& console) {
+  console.outLine();
+  console.outLine(" VARNO  ");
+  console.outLine("    version 1.97B");
+  console.outLine();
+  console.outLine("====================");
+}
+
+void printError(Console& console, const RunError& error) {
+  if (error.stream() == MessageStream::Out) {
+    console.out(error.message());
+  } else {
+    console.err(error.message());
+  }
+  console.flush();
+}
+
+// Everything from the banner to "Cleaning up. "; the status of a run that ends
+// normally.
+int runPhasesOf(Run& run, const std::vector<std::string>& arguments) {
+  Console& console = run.console;
+  run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
+  installOutOfMemoryHandler(console);
+  printBanner(console);
+
+  if (arguments.empty()) {
+    console.outLine("Command is: VARNO <squish.cfg>");
+    run.store.close();
+    return 1;
+  }
+  for (const std::string& argument : arguments) {
+    if (!argument.empty() && argument.front() == '/') {
+      run.printSummary = true;
+    } else {
+      readConfigurationFile(run, argument);
+    }
+  }
+
+  const bool allWritten = runPhases({console, run.store, run.settings, run.areasRead, run.printSummary});
+  console.outLine("Cleaning up. ");
+  run.store.close();
+  console.flush();
+  return allWritten ? 0 : 1;
 }
 
 }  // namespace
 
-int runProgram(int argc, char** argv) {
-  // A console that goes away (a closed pipe) must not stop the files being written.
-  std::signal(SIGPIPE, SIG_IGN);
-  Run run;
-  run.store.open();
-  run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
-  installOutOfMemoryHandler();
-  printBanner();
-
-  if (argc < 2) {
-    console().outLine("Command is: VARNO <squish.cfg>");
-    run.store.close();
-    return 1;
+int runProgram(Console& console, const std::vector<std::string>& arguments) {
+  Run run(console);
+  try {
+    run.store.open();
+    return runPhasesOf(run, arguments);
+  } catch (const RunError& error) {
+    printError(console, error);
+    return error.status();
   }
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (!argument.empty() && argument.front() == '/') {
-      run.printSummary = true;
-    } else {
-      readConfigurationFile(run, std::string(argument));
-    }
-  }
-
-  runPhases(run);
-  console().outLine("Cleaning up. ");
-  run.store.close();
-  console().flush();
-  return run.outputFailed ? 1 : 0;
 }
 
 }  // namespace varno

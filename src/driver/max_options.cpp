@@ -1,7 +1,6 @@
 #include "driver/max_options.h"
 
 #include "driver/area_lines.h"
-#include "driver/console.h"
 #include "platform/text.h"
 
 namespace varno {
@@ -51,7 +50,7 @@ void applyFlags(AreaRecord& area, const FlagOption& option) {
 
 // LEVEL or LEVEL/KEYS. A level word that is empty or does not begin with a
 // level letter leaves the level as it was; the keys still apply.
-void applyAccess(AreaRecord& area, std::string_view access) {
+void applyAccess(Console& console, AreaRecord& area, std::string_view access) {
   const auto slash = access.find('/');
   const std::string_view levelWord = access.substr(0, slash);
   const std::string_view keys = slash == std::string_view::npos ? std::string_view{} : access.substr(slash + 1);
@@ -59,14 +58,16 @@ void applyAccess(AreaRecord& area, std::string_view access) {
   if (isValidLevel(level)) {
     area.setPrivLevel(level);
   } else {
-    console().errLine("WARNING: MsgAccess level '" + std::string(levelWord) + "' is not a level; level unchanged. ");
+    console.errLine("WARNING: MsgAccess level '" + std::string(levelWord) + "' is not a level; level unchanged. ");
   }
   area.setKeys(KTags2Set(keys));
 }
 
 // ORIGIN address text: the text as written, without the keyword and the address.
 void applyOrigin(AreaRecord& area, std::string_view option, std::string_view addressWord) {
-  std::string text(textAfter(trimBlanks(option), 6));
+  WordReader asWritten(option);
+  asWritten.next();
+  std::string text(asWritten.rest());
   if (!addressWord.empty()) {
     const std::string upper = toUpperAscii(text);
     const auto at = upper.find(addressWord);
@@ -88,12 +89,12 @@ std::string normaliseOption(std::string_view option) {
   return std::string(trimBlanks(text));
 }
 
-void applyMaxOption(AreaRecord& area, std::string_view option) {
+void applyMaxOption(Console& console, AreaRecord& area, std::string_view option) {
   const std::string normal = normaliseOption(option);
   WordReader words(normal);
   const std::string_view first = words.next();
   if (first == "MSGACCESS") {
-    applyAccess(area, words.next());
+    applyAccess(console, area, words.next());
   } else if (first == "ORIGIN") {
     applyOrigin(area, option, words.next());
   } else if (const FlagOption* flags = findFlagOption(kFlagOptions, normal)) {
@@ -127,15 +128,15 @@ void handleMaxArea(Run& run, WordReader& words) {
   area.setFlag(AreaFlags::NoMax, false);
 }
 
-void handleEchoSpec(Run& run, std::string_view text, WordReader& words) {
+void handleEchoSpec(Run& run, WordReader& words) {
   if (!run.settings.echoSpecEnabled) return;
-  std::string arguments(textAfter(text, 8));
+  std::string arguments(words.rest());
   commitCurrentArea(run);
   const std::string tag(words.next());
   eraseFirst(arguments, tag);
   std::optional<AreaRecord> area = run.store.findByTag(tag);
   if (!area) {
-    console().err("ERROR: EchoSpec - Tag " + tag + " not found in list. ");
+    run.console.err("ERROR: EchoSpec - Tag " + tag + " not found in list. ");
     return;
   }
   eraseFirst(arguments, words.next());
@@ -146,22 +147,22 @@ void handleEchoSpec(Run& run, std::string_view text, WordReader& words) {
   run.store.release(std::move(*area));
 }
 
-void handleEchoDescription(Run& run, std::string_view text) {
+void handleEchoDescription(Run& run, WordReader& words) {
   if (!run.settings.echoDescEnabled) return;
-  run.currentArea.setDescription(std::string(trimBlanks(textAfter(text, 9))), DescPriority::EchoSpec);
+  run.currentArea.setDescription(std::string(trimBlanks(words.rest())), DescPriority::EchoSpec);
 }
 
-void handleMaxCtl(Run& run, std::string_view text, WordReader& words) {
-  std::string arguments(textAfter(text, 6));
+void handleMaxCtl(Run& run, WordReader& words) {
+  std::string arguments(words.rest());
   const std::string_view word = words.next();
   eraseFirst(arguments, word);
   const std::string form = toUpperAscii(word);
   if (form == "EXTRA") {
-    applyMaxOption(run.areaTemplate, trimBlanks(arguments));
+    applyMaxOption(run.console, run.areaTemplate, trimBlanks(arguments));
   } else if (form == "AREA") {
     run.areaTemplate.setNumberTemplate(std::string(words.next()));
   } else {
-    console().err("ERROR: seal_maxctl - Invalid MAXCTL line ");
+    run.console.err("ERROR: seal_maxctl - Invalid MAXCTL line ");
   }
 }
 

@@ -16,14 +16,15 @@ namespace varno {
 // Tabs become blanks, runs of blanks one blank, upper case, blanks trimmed.
 std::string normaliseOption(std::string_view option);
 
-void applyMaxOption(AreaRecord& area, std::string_view option);
+// An invalid key ends the run (RunError); a level word that is no level is
+// reported on the console.
+void applyMaxOption(Console& console, AreaRecord& area, std::string_view option);
 void undoMaxOption(AreaRecord& areaTemplate, std::string_view option);
 
-// Directive handlers; `text` is the blank-trimmed line, keyword included, and
-// `words` stands after the keyword.
+// Directive handlers; `words` stands after the keyword.
 void handleMaxArea(Run& run, WordReader& words);
-void handleEchoSpec(Run& run, std::string_view text, WordReader& words);
-void handleEchoDescription(Run& run, std::string_view text);
-void handleMaxCtl(Run& run, std::string_view text, WordReader& words);
+void handleEchoSpec(Run& run, WordReader& words);
+void handleEchoDescription(Run& run, WordReader& words);
+void handleMaxCtl(Run& run, WordReader& words);
 
 }  // namespace varno

@@ -3,7 +3,6 @@
 #include "areas/area_dat.h"
 #include "areas/msgarea_ctl.h"
 #include "areas/numbering.h"
-#include "driver/console.h"
 #include "driver/run_summary.h"
 #include "menus/menu_driver.h"
 #include "outputs/areas_bbs.h"
@@ -22,82 +21,98 @@ enum class Separator { None, Single, Double };
 
 struct Phase {
   Separator before;
-  bool (*gate)(const Run&);
-  // False when an output could not be written; the run then ends with status 1.
-  bool (*action)(Run&);
+  bool (*gate)(const PhaseInput&);
+  // False when an output could not be written.
+  bool (*action)(const PhaseInput&);
   Separator after;
 };
 
-bool always(const Run&) { return true; }
-bool nothing(Run&) { return true; }
+bool always(const PhaseInput&) { return true; }
+bool nothing(const PhaseInput&) { return true; }
 
 const Phase kPhases[] = {
     {Separator::Single, always, nothing, Separator::None},
-    {Separator::Single, [](const Run& r) { return !r.settings.areaDatFile.empty(); },
-     [](Run& r) {
-       reuseAreaDatNumbers(r.store, r.settings.areaDatFile);
+    {Separator::Single, [](const PhaseInput& in) { return !in.settings.areaDatFile.empty(); },
+     [](const PhaseInput& in) {
+       reuseAreaDatNumbers(in.console, in.store, in.settings.areaDatFile);
        return true;
      },
      Separator::None},
     {Separator::Single, always,
-     [](Run& r) {
-       numberAreas(r.store);
+     [](const PhaseInput& in) {
+       numberAreas(in.console, in.store);
        return true;
      },
      Separator::None},
-    {Separator::Single, [](const Run& r) { return !r.settings.descriptionLists.empty(); },
-     [](Run& r) {
-       for (const std::string& list : r.settings.descriptionLists) readDescriptionList(r.store, list);
+    {Separator::Single, [](const PhaseInput& in) { return !in.settings.descriptionLists.empty(); },
+     [](const PhaseInput& in) {
+       for (const std::string& list : in.settings.descriptionLists) readDescriptionList(in.console, in.store, list);
        return true;
      },
      Separator::None},
     {Separator::Double, always, nothing, Separator::None},
-    {Separator::None, [](const Run& r) { return !r.settings.areasBbsFile.empty(); },
-     [](Run& r) { return writeAreasBbs(r.store, r.settings.areasBbsFile, "Sysop", r.settings.defaultOrigin); },
-     Separator::Single},
-    {Separator::None, [](const Run& r) { return !r.settings.msgAreaCtlFile.empty(); },
-     [](Run& r) { return writeMsgAreaCtl(r.store, r.settings.msgAreaCtlFile); }, Separator::Single},
-    {Separator::None, [](const Run& r) { return !r.settings.maxCtlFile.empty(); },
-     [](Run& r) { return writeMaxCtl(r.store, r.settings.addresses, r.settings.maxCtlFile); }, Separator::Single},
-    {Separator::None, [](const Run& r) { return !r.settings.timedCfgFile.empty(); },
-     [](Run& r) { return writeTimedCfg(r.store, r.settings.addresses, r.settings.timedCfgFile); },
-     Separator::Single},
-    {Separator::None, [](const Run& r) { return !r.settings.msgedCfgFile.empty(); },
-     [](Run& r) { return writeMsgedCfg(r.store, r.settings.addresses, r.settings.msgedCfgFile); },
-     Separator::Single},
-    {Separator::None, [](const Run& r) { return !r.settings.goldedCfgFile.empty(); },
-     [](Run& r) { return writeGoldedCfg(r.store, r.settings.addresses, r.settings.goldedCfgFile); },
-     Separator::Single},
-    {Separator::None, [](const Run& r) { return !r.settings.menuListFile.empty(); },
-     [](Run& r) {
-       return writeMenuFile(r.store, r.settings.menuExclusiveKeys, r.settings.menuListFile,
-                            r.settings.menuTemplateFile, r.settings.menuSortOption == "NUMERICAL");
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.areasBbsFile.empty(); },
+     [](const PhaseInput& in) {
+       return writeAreasBbs(in.console, in.store, in.settings.areasBbsFile, "Sysop", in.settings.defaultOrigin);
      },
      Separator::Single},
-    {Separator::None, [](const Run& r) { return !r.settings.batchList.empty(); },
-     [](Run& r) { return writeBatchFiles(r.store, r.settings.batchList); }, Separator::Single},
-    {Separator::None, [](const Run& r) { return r.printSummary; },
-     [](Run& r) {
-       printRunSummary(r.store, r.settings.areasRead);
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.msgAreaCtlFile.empty(); },
+     [](const PhaseInput& in) { return writeMsgAreaCtl(in.console, in.store, in.settings.msgAreaCtlFile); },
+     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.maxCtlFile.empty(); },
+     [](const PhaseInput& in) {
+       return writeMaxCtl(in.console, in.store, in.settings.addresses, in.settings.maxCtlFile);
+     },
+     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.timedCfgFile.empty(); },
+     [](const PhaseInput& in) {
+       return writeTimedCfg(in.console, in.store, in.settings.addresses, in.settings.timedCfgFile);
+     },
+     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.msgedCfgFile.empty(); },
+     [](const PhaseInput& in) {
+       return writeMsgedCfg(in.console, in.store, in.settings.addresses, in.settings.msgedCfgFile);
+     },
+     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.goldedCfgFile.empty(); },
+     [](const PhaseInput& in) {
+       return writeGoldedCfg(in.console, in.store, in.settings.addresses, in.settings.goldedCfgFile);
+     },
+     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.menuListFile.empty(); },
+     [](const PhaseInput& in) {
+       const RunSettings& s = in.settings;
+       return writeMenuFile(in.console, in.store, s.menuExclusiveKeys, s.menuListFile, s.menuTemplateFile,
+                            s.menuSortOption == "NUMERICAL");
+     },
+     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.batchGroups.empty(); },
+     [](const PhaseInput& in) { return writeBatchFiles(in.console, in.store, in.settings.batchGroups); },
+     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return in.printSummary; },
+     [](const PhaseInput& in) {
+       printRunSummary(in.console, in.store, in.areasRead);
        return true;
      },
      Separator::None},
 };
 
-void printSeparator(Separator separator) {
-  if (separator == Separator::Single) console().outLine("--------------------");
-  if (separator == Separator::Double) console().outLine("====================");
+void printSeparator(Console& console, Separator separator) {
+  if (separator == Separator::Single) console.outLine("--------------------");
+  if (separator == Separator::Double) console.outLine("====================");
 }
 
 }  // namespace
 
-void runPhases(Run& run) {
+bool runPhases(const PhaseInput& input) {
+  bool allWritten = true;
   for (const Phase& phase : kPhases) {
-    if (!phase.gate(run)) continue;
-    printSeparator(phase.before);
-    if (!phase.action(run)) run.outputFailed = true;
-    printSeparator(phase.after);
+    if (!phase.gate(input)) continue;
+    printSeparator(input.console, phase.before);
+    if (!phase.action(input)) allWritten = false;
+    printSeparator(input.console, phase.after);
   }
+  return allWritten;
 }
 
 }  // namespace varno

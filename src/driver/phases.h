@@ -2,10 +2,25 @@
 // fixed order, each behind its gate, with the separators between them.
 #pragma once
 
-#include "driver/run.h"
+#include <cstdint>
+
+#include "areas/area_store.h"
+#include "driver/run_settings.h"
+#include "platform/console.h"
 
 namespace varno {
 
-void runPhases(Run& run);
+// What the phases work with. The settings are complete and only read from here on.
+struct PhaseInput {
+  Console& console;
+  AreaStore& store;
+  const RunSettings& settings;
+  std::int32_t areasRead;
+  bool printSummary;
+};
+
+// False when an output could not be written; the run then ends with status 1.
+// A failure that ends the run at once comes up as a RunError.
+bool runPhases(const PhaseInput& input);
 
 }  // namespace varno

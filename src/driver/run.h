@@ -1,20 +1,28 @@
-// The state of one run: the settings, the area template and the area being
-// defined, the store, and whether any output failed.
+// The state of one run while the configuration is read: the settings being
+// gathered, the area template and the area being defined, the store, and the
+// running counts.
 #pragma once
+
+#include <cstdint>
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "driver/run_settings.h"
+#include "platform/console.h"
 
 namespace varno {
 
 struct Run {
+  explicit Run(Console& runConsole) : console(runConsole) {}
+
+  Console& console;
   RunSettings settings;
   AreaRecord areaTemplate;
   AreaRecord currentArea;
   AreaStore store;
+  std::int32_t areasRead = 0;     // areas committed
+  std::int32_t maximusAreas = 0;  // of them, Maximus areas
   bool printSummary = false;
-  bool outputFailed = false;  // an output could not be written: the run ends with status 1
 };
 
 }  // namespace varno

@@ -1,11 +1,12 @@
 // Everything the configuration files say that is not an area: file names, the
-// address list, description lists, batch groups, menu settings, two gates and
-// two counts. Filled while the files are read, read-only afterwards.
+// address list, description lists, batch groups, menu settings and two gates.
+// Filled while the files are read; the phases after reading only read it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "outputs/batch_files.h"
 
 namespace varno {
 
@@ -20,15 +21,13 @@ struct RunSettings {
   std::string menuListFile;
   std::string menuTemplateFile;
   std::string menuExclusiveKeys;
-  std::string menuSortOption;
+  std::string menuSortOption;  // upper-cased
   std::vector<std::string> addresses;
   std::string defaultOrigin;
   std::vector<std::string> descriptionLists;
-  std::vector<std::string> batchList;  // four strings per BATFILE line
+  std::vector<BatchGroup> batchGroups;
   bool echoSpecEnabled = false;
   bool echoDescEnabled = false;
-  std::int32_t areasRead = 0;
-  std::int32_t maximusAreas = 0;
 };
 
 }  // namespace varno

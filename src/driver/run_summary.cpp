@@ -1,7 +1,6 @@
 #include "driver/run_summary.h"
 
 #include "areas/msgarea_ctl.h"
-#include "driver/console.h"
 
 namespace varno {
 
@@ -23,13 +22,12 @@ std::string flagWords(const AreaRecord& area) {
   return text;
 }
 
-void printRunSummary(AreaStore& store, std::int32_t areasRead) {
-  Console& out = console();
+void printRunSummary(Console& out, AreaStore& store, std::int32_t areasRead) {
   out.out(areasRead);
   out.outLine(" areas were processed ");
   store.forEach([&](AreaRecord& area) {
     out.outLine("Area <" + area.name() + ">");
-    for (const std::string& line : areaBlockLines(area)) out.outLine("   " + line);
+    for (const std::string& line : areaBlockLines(out, area)) out.outLine("   " + line);
     out.outLine();
     out.outLine("Flags : " + flagWords(area));
     out.outLine();

@@ -6,10 +6,11 @@
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
 
-void printRunSummary(AreaStore& store, std::int32_t areasRead);
+void printRunSummary(Console& console, AreaStore& store, std::int32_t areasRead);
 std::string flagWords(const AreaRecord& area);
 
 }  // namespace varno

@@ -1,10 +1,11 @@
 #include "menus/menu_driver.h"
 
-#include "driver/console.h"
-#include "driver/progress_meter.h"
+#include <vector>
+
+#include "areas/area_classes.h"
 #include "menus/menu_screens.h"
-#include "outputs/output_backup.h"
 #include "platform/dos_path.h"
+#include "platform/output_backup.h"
 #include "platform/output_file.h"
 #include "platform/text.h"
 
@@ -12,20 +13,32 @@ namespace varno {
 
 namespace {
 
+// What the screens need from the store, gathered in one walk.
+struct MenuSurvey {
+  std::string usedLevels;  // level letters in order of first appearance
+  KeySet usedKeys = 0;
+  std::vector<MenuEntry> entries;  // the areas a screen may list, in store order
+};
+
 // Counts the areas the survey visits, from program start on; it paces the meter.
 std::int32_t surveyCounter = 1;
 
-void surveyAreas(MenuRun& run, AreaStore& store) {
+MenuSurvey surveyAreas(Console& console, AreaStore& store) {
+  MenuSurvey survey;
   store.forEach([&](AreaRecord& area) {
-    run.usedKeys |= area.keys();
+    survey.usedKeys |= area.keys();
     if (isValidLevel(area.privLevel())) {
       const char letter = POrd2Tag(area.privLevel());
-      if (run.usedLevels.find(letter) == std::string::npos) run.usedLevels += letter;
+      if (survey.usedLevels.find(letter) == std::string::npos) survey.usedLevels += letter;
+      if (isServedByMaximus(area)) {
+        survey.entries.push_back({area.recordNo(), area.privLevel(), area.keys(), area.name()});
+      }
     }
-    if (surveyCounter % 5 == 0) progressMeter().tick(" Areas ", surveyCounter + 1, "", -1, true);
+    if (surveyCounter % 5 == 0) console.meter().tick(" Areas ", surveyCounter + 1, "", -1, true);
     ++surveyCounter;
   });
-  progressMeter().finish();
+  console.meter().finish();
+  return survey;
 }
 
 void writeFooter(const MenuTemplate& menuTemplate, OutputFile& out) {
@@ -43,42 +56,42 @@ void writeFooter(const MenuTemplate& menuTemplate, OutputFile& out) {
 
 }  // namespace
 
-bool writeMenuFile(AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
+bool writeMenuFile(Console& console, AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
                    const std::string& templateFile, bool numerical) {
   const std::string listName = toUpperAscii(listFile);
   const std::string templateName = toUpperAscii(templateFile);
 
-  MenuRun run;
-  run.numerical = numerical;
-  if (numerical) console().errLine("Doing numerical sort. ");
-  run.menuTemplate = readMenuTemplate(templateName);
-  console().outLine("[Msgarea.Bbs]    Using template file " + templateName + ".");
+  if (numerical) console.errLine("Doing numerical sort. ");
+  const MenuTemplate menuTemplate = readMenuTemplate(templateName);
+  console.outLine("[Msgarea.Bbs]    Using template file " + templateName + ".");
 
-  surveyAreas(run, store);
-  console().outLine("Privs are : " + run.usedLevels + "    Keys are : " + KSet2Tags(run.usedKeys));
-  run.exclusiveKeys = KTags2Set(exclusiveKeys);
-  if (const std::uint64_t screens = screenCount(run); screens > kMaxScreens) {
-    reportOutputError(listName, std::to_string(screens) + " screens for the keys " + KSet2Tags(run.usedKeys) +
-                                    " are too many (at most " + std::to_string(kMaxScreens) +
-                                    "); name some of them as exclusive keys");
+  MenuSurvey survey = surveyAreas(console, store);
+  console.outLine("Privs are : " + survey.usedLevels + "    Keys are : " + KSet2Tags(survey.usedKeys));
+  const KeySet exclusive = KTags2Set(exclusiveKeys);
+  if (const std::uint64_t count = screenCount(survey.usedLevels, survey.usedKeys, exclusive); count > kMaxScreens) {
+    reportOutputError(console, listName,
+                      std::to_string(count) + " screens for the keys " + KSet2Tags(survey.usedKeys) +
+                          " are too many (at most " + std::to_string(kMaxScreens) +
+                          "); name some of them as exclusive keys");
     return false;
   }
-  buildScreenNames(run);
+  const std::vector<MenuScreen> screens = menuScreens(survey.usedLevels, survey.usedKeys, exclusive);
+  sortMenuEntries(survey.entries, numerical);
 
   OutputFile out;
   if (!out.open(resolveDosPath(listName), OutputFile::Mode::Replace)) {
-    reportOutputError(listName, out.error());
+    reportOutputError(console, listName, out.error());
     return false;
   }
-  for (const std::string& line : run.menuTemplate.header) out.writeLine(line);
-  writeJumpLines(run, out);
-  writeScreens(run, store, out);
-  writeFooter(run.menuTemplate, out);
+  for (const std::string& line : menuTemplate.header) out.writeLine(line);
+  writeJumpLines(screens, out);
+  writeScreens(console, menuTemplate, store, out, screens, survey.entries);
+  writeFooter(menuTemplate, out);
   if (!out.finish()) {
-    reportOutputError(listName, out.error());
+    reportOutputError(console, listName, out.error());
     return false;
   }
-  console().outLine("Lists written to " + listName + ".     ");
+  console.outLine("Lists written to " + listName + ".     ");
   return true;
 }
 

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
 
-bool writeMenuFile(AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
+// The file names as configured (upper-cased here). False, after an "ERROR: "
+// message, when the menu file was left as it was; a template that cannot be used
+// and an invalid exclusive key end the run (RunError).
+bool writeMenuFile(Console& console, AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
                    const std::string& templateFile, bool numerical);
 
 }  // namespace varno

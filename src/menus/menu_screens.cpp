@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "driver/progress_meter.h"
 #include "menus/line_expansion.h"
-#include "platform/word_reader.h"
 
 namespace varno {
 
@@ -13,117 +11,111 @@ namespace {
 
 constexpr PrivLevel kSysopLevel = 10;  // Hidden, above it, never gets a screen
 
-// Every subset of `rest` added to `taken`, each key taken before it is left out;
-// a subset never holds two exclusive keys.
-void enumerateScreens(MenuRun& run, const std::string& taken, std::string_view rest, char levelLetter) {
-  if (rest.empty()) {
-    run.screenNames += levelLetter;
-    run.screenNames += taken;
-    run.screenNames += ' ';
+// The keys in use, lowest bit (first in key-table order) first.
+std::vector<KeySet> keyBits(KeySet keys) {
+  std::vector<KeySet> bits;
+  for (KeySet rest = keys; rest != 0; rest &= rest - 1) bits.push_back(rest & -rest);
+  return bits;
+}
+
+// Every subset of the keys from `next` on added to `taken`, each key taken before
+// it is left out; a subset never holds two exclusive keys.
+void addKeySubsets(std::vector<MenuScreen>& screens, PrivLevel level, const std::vector<KeySet>& keys,
+                   std::size_t next, KeySet taken, KeySet exclusive) {
+  if (next == keys.size()) {
+    screens.push_back({level, taken, POrd2Tag(level) + KSet2Tags(taken)});
     return;
   }
-  const char key = rest.front();
-  const std::string_view others = rest.substr(1);
-  const bool takenHasExclusive = (KTags2Set(taken) & run.exclusiveKeys) != 0;
-  const bool keyIsExclusive = (KOrd2B(KTag2Ord(key)) & run.exclusiveKeys) != 0;
-  if (!takenHasExclusive || !keyIsExclusive) {
-    enumerateScreens(run, taken + key, others, levelLetter);
+  const KeySet key = keys[next];
+  if ((taken & exclusive) == 0 || (key & exclusive) == 0) {
+    addKeySubsets(screens, level, keys, next + 1, taken | key, exclusive);
   }
-  enumerateScreens(run, taken, others, levelLetter);
+  addKeySubsets(screens, level, keys, next + 1, taken, exclusive);
 }
 
-void tickScreen(std::int32_t screenNumber, std::int32_t count) {
-  progressMeter().tick("  Screens ", screenNumber, " Areas ", count, true);
-}
-
-bool isListed(const AreaRecord& area, PrivLevel level, KeySet keys) {
-  return (area.keys() & keys) == area.keys() && area.privLevel() <= level && !area.has(AreaFlags::PassThru) &&
-         !area.has(AreaFlags::NoMax);
+bool levelUsed(std::string_view usedLevels, PrivLevel level) {
+  return usedLevels.find(POrd2Tag(level)) != std::string_view::npos;
 }
 
 }  // namespace
+
+std::vector<MenuScreen> menuScreens(std::string_view usedLevels, KeySet usedKeys, KeySet exclusiveKeys) {
+  std::vector<MenuScreen> screens;
+  const std::vector<KeySet> keys = keyBits(usedKeys);
+  for (PrivLevel level = kSysopLevel; level >= 0; --level) {
+    if (levelUsed(usedLevels, level)) addKeySubsets(screens, level, keys, 0, 0, exclusiveKeys);
+  }
+  return screens;
+}
+
+std::uint64_t screenCount(std::string_view usedLevels, KeySet usedKeys, KeySet exclusiveKeys) {
+  const int keys = std::popcount(usedKeys);
+  const int exclusive = std::popcount(usedKeys & exclusiveKeys);
+  std::uint64_t levels = 0;
+  for (PrivLevel level = kSysopLevel; level >= 0; --level) {
+    if (levelUsed(usedLevels, level)) ++levels;
+  }
+  return levels * (std::uint64_t{1} << (keys - exclusive)) * static_cast<std::uint64_t>(exclusive + 1);
+}
 
 bool compareMenuNames(std::string_view a, std::string_view b, bool numerical) {
   if (numerical && a.size() != b.size()) return a.size() < b.size();
   return a < b;
 }
 
-void buildScreenNames(MenuRun& run) {
-  run.screenNames.clear();
-  const std::string usedKeys = KSet2Tags(run.usedKeys);
-  for (PrivLevel level = kSysopLevel; level >= 0; --level) {
-    const char letter = POrd2Tag(level);
-    if (run.usedLevels.find(letter) != std::string::npos) enumerateScreens(run, "", usedKeys, letter);
-  }
+void sortMenuEntries(std::vector<MenuEntry>& entries, bool numerical) {
+  std::stable_sort(entries.begin(), entries.end(), [numerical](const MenuEntry& a, const MenuEntry& b) {
+    return compareMenuNames(a.name, b.name, numerical);
+  });
 }
 
-std::uint64_t screenCount(const MenuRun& run) {
-  const int keys = std::popcount(run.usedKeys);
-  const int exclusive = std::popcount(run.usedKeys & run.exclusiveKeys);
-  std::uint64_t levels = 0;
-  for (PrivLevel level = kSysopLevel; level >= 0; --level) {
-    if (run.usedLevels.find(POrd2Tag(level)) != std::string::npos) ++levels;
-  }
-  return levels * (std::uint64_t{1} << (keys - exclusive)) * static_cast<std::uint64_t>(exclusive + 1);
+bool isOpenTo(const MenuEntry& entry, const MenuScreen& screen) {
+  return (entry.keys & screen.keys) == entry.keys && entry.level <= screen.level;
 }
 
-void writeJumpLines(const MenuRun& run, OutputFile& out) {
-  WordReader names(run.screenNames);
-  for (std::string_view name = names.next(); !name.empty(); name = names.next()) {
+void writeJumpLines(const std::vector<MenuScreen>& screens, OutputFile& out) {
+  for (const MenuScreen& screen : screens) {
     std::string line = "[GE ";
-    line += name.front();
+    line += screen.label.front();
     line += ']';
     // The display compiler needs the blank between the keys and the jump.
-    if (name.size() > 1) line += "[ifkey]" + std::string(name.substr(1)) + " ";
-    line += "[goto !" + std::string(name) + "]";
+    if (screen.keys != 0) line += "[ifkey]" + screen.label.substr(1) + " ";
+    line += "[goto !" + screen.label + "]";
     out.writeLine(line);
   }
 }
 
-void writeScreens(MenuRun& run, AreaStore& store, OutputFile& out) {
-  run.screenNumber = 0;
-  WordReader names(run.screenNames);
-  for (std::string_view name = names.next(); !name.empty(); name = names.next()) {
-    const PrivLevel level = PTag2Ord(name.front());
-    const KeySet keys = KTags2Set(name.substr(1));
-    ++run.screenNumber;
-    const std::vector<std::string> listed = collectScreenAreas(run, store, level, keys);
-    writeScreen(run, store, out, name, listed);
+void writeScreens(Console& console, const MenuTemplate& menuTemplate, AreaStore& store, OutputFile& out,
+                  const std::vector<MenuScreen>& screens, const std::vector<MenuEntry>& sortedEntries) {
+  std::int32_t screenNumber = 0;
+  std::vector<std::int32_t> listed;
+  for (const MenuScreen& screen : screens) {
+    ++screenNumber;
+    listed.clear();
+    for (const MenuEntry& entry : sortedEntries) {
+      if (isOpenTo(entry, screen)) listed.push_back(entry.recordNo);
+    }
+    writeScreen(console, menuTemplate, store, out, screen, screenNumber, listed);
   }
 }
 
-std::vector<std::string> collectScreenAreas(const MenuRun& run, AreaStore& store, PrivLevel level, KeySet keys) {
-  std::vector<std::string> names;
-  std::int32_t visits = 0;
-  store.forEach([&](AreaRecord& area) {
-    if (isListed(area, level, keys)) names.push_back(area.name());
-    if (visits % 5 == 0) tickScreen(run.screenNumber, visits + 1);
-    ++visits;
-  });
-  std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-    return compareMenuNames(a, b, run.numerical);
-  });
-  return names;
-}
-
-void writeScreen(const MenuRun& run, AreaStore& store, OutputFile& out, std::string_view screenName,
-                 const std::vector<std::string>& names) {
+void writeScreen(Console& console, const MenuTemplate& menuTemplate, AreaStore& store, OutputFile& out,
+                 const MenuScreen& screen, std::int32_t screenNumber, const std::vector<std::int32_t>& areas) {
   static const TokenValues kBlankValues{};  // past the end of the list: every field blank
-  out.write("[/!" + std::string(screenName) + "]");
-  const std::size_t size = names.size();
+  out.write("[/!" + screen.label + "]");
+  const std::size_t size = areas.size();
   std::size_t taken = 0;
   while (taken < size) {
     const std::size_t takenBefore = taken;
-    for (const std::string& bodyLine : run.menuTemplate.body) {
+    for (const std::string& bodyLine : menuTemplate.body) {
       std::string line = bodyLine;
       while (containsToken(line)) {
         ++taken;
-        std::optional<AreaRecord> area;
-        if (taken <= size) area = store.findByName(names[taken - 1]);
-        if (taken % 5 == 0) tickScreen(run.screenNumber, static_cast<std::int32_t>(taken));
-        if (area) {
-          expandLinePass(*area, line);
-          store.release(std::move(*area));
+        if (taken % 5 == 0) {
+          console.meter().tick("  Screens ", screenNumber, " Areas ", static_cast<std::int32_t>(taken), true);
+        }
+        if (taken <= size) {
+          expandLinePass(store.load(areas[taken - 1]), line);
         } else {
           expandLinePass(kBlankValues, line);
         }
@@ -134,7 +126,7 @@ void writeScreen(const MenuRun& run, AreaStore& store, OutputFile& out, std::str
     if (taken == takenBefore) break;
   }
   out.writeLine("[goto !footer]");
-  progressMeter().finish();
+  console.meter().finish();
 }
 
 }  // namespace varno

@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "driver/end_run.h"
 #include "platform/dos_path.h"
 #include "platform/line_reader.h"
+#include "platform/run_error.h"
 
 namespace varno {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int kTemplateErrorStatus = 1;
 
 [[noreturn]] void notOpened(const std::string& name) {
-  endRunWithError(".BBS template file '" + name + "'not opened! ", kTemplateErrorStatus);
+  throw RunError(kTemplateErrorStatus, ".BBS template file '" + name + "'not opened! ", MessageStream::Err);
 }
 
 // The patterns as the template dialect writes them; "\t" is a tab character.
@@ -84,7 +84,7 @@ MenuTemplate readMenuTemplate(const std::string& name) {
   // A template read only in part (a folder, a bad disk) must not become a menu.
   if (reader.failed()) notOpened(name);
   if (!tokenSeen) {
-    endRunWithError("template file '" + name + "' contains no tokens! ", kTemplateErrorStatus);
+    throw RunError(kTemplateErrorStatus, "template file '" + name + "' contains no tokens! ", MessageStream::Err);
   }
   return menuTemplate;
 }

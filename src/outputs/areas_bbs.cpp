@@ -1,6 +1,8 @@
 #include "outputs/areas_bbs.h"
 
-#include "outputs/fresh_output.h"
+#include "areas/area_classes.h"
+#include "platform/free_memory.h"
+#include "platform/fresh_output.h"
 
 namespace varno {
 
@@ -34,7 +36,7 @@ std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressM
   std::int32_t written = 0;
   std::int32_t visited = 0;
   store.forEach([&](AreaRecord& area) {
-    if (area.kind() == AreaKind::Echo) {
+    if (isAreasBbsArea(area)) {
       out(areasBbsLine(area));
       ++written;
     }
@@ -43,11 +45,11 @@ std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressM
   return written;
 }
 
-bool writeAreasBbs(AreaStore& store, const std::string& fileName, std::string_view sysopName,
+bool writeAreasBbs(Console& console, AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin) {
-  return writeFreshOutput(fileName, [&](OutputFile& file) {
+  return writeFreshOutput(console, fileName, [&](OutputFile& file) {
     file.writeLine(std::string(origin) + "!" + std::string(sysopName));
-    return writeEchoAreaLines(store, [&file](std::string_view line) { file.writeLine(line); }, progressMeter());
+    return writeEchoAreaLines(store, [&file](std::string_view line) { file.writeLine(line); }, console.meter());
   });
 }
 

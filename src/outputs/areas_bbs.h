@@ -7,12 +7,13 @@
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
-#include "driver/progress_meter.h"
 #include "outputs/merge_output.h"
+#include "platform/console.h"
+#include "platform/progress_meter.h"
 
 namespace varno {
 
-bool writeAreasBbs(AreaStore& store, const std::string& fileName, std::string_view sysopName,
+bool writeAreasBbs(Console& console, AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin);
 
 // One echo area: "#" for pass-through, "$" for Squish, the path padded to 25

@@ -1,9 +1,9 @@
 #include "outputs/batch_files.h"
 
-#include "driver/console.h"
-#include "driver/progress_meter.h"
-#include "outputs/output_backup.h"
+#include "areas/area_classes.h"
 #include "platform/dos_path.h"
+#include "platform/free_memory.h"
+#include "platform/output_backup.h"
 #include "platform/output_file.h"
 #include "platform/regex.h"
 #include "platform/text.h"
@@ -24,13 +24,6 @@ const LetterPatterns& patternsFor(char letter) {
   static const LetterPatterns maximus{Regex("[^-]M"), Regex("-M")};
   return letter == 'P' ? passThru : letter == 'L' ? localEditors : maximus;
 }
-
-struct BatchGroup {
-  std::string_view fileName;
-  std::string_view kindLetters;
-  std::string_view filter;
-  std::string_view lineFormat;
-};
 
 }  // namespace
 
@@ -54,10 +47,10 @@ BatchFilter::BatchFilter(std::string_view filter) {
   maximus_ = ruleFor('M');
 }
 
-bool BatchFilter::keeps(std::uint32_t flags) const {
+bool BatchFilter::keeps(const AreaRecord& area) const {
   const auto passes = [](const Rule& rule, bool has) { return has ? !rule.dropWith : !rule.dropWithout; };
-  return passes(passThru_, (flags & AreaFlags::PassThru) != 0) && passes(localEditors_, (flags & AreaFlags::Loc) != 0) &&
-         passes(maximus_, (flags & AreaFlags::NoMax) == 0);
+  return passes(passThru_, area.has(AreaFlags::PassThru)) && passes(localEditors_, area.has(AreaFlags::Loc)) &&
+         passes(maximus_, isMaximusArea(area));
 }
 
 std::string expandBatchLine(std::string_view format, const AreaRecord& area) {
@@ -73,39 +66,38 @@ std::string expandBatchLine(std::string_view format, const AreaRecord& area) {
   return line;
 }
 
-bool writeBatchFiles(AreaStore& store, const std::vector<std::string>& batchList) {
+bool writeBatchFiles(Console& console, AreaStore& store, const std::vector<BatchGroup>& groups) {
   bool allWritten = true;
   // Both counts run on from one group to the next.
   std::int32_t written = 0;
   std::int32_t visited = 0;
-  for (std::size_t at = 0; at + 4 <= batchList.size(); at += 4) {
-    const BatchGroup group{batchList[at], batchList[at + 1], batchList[at + 2], batchList[at + 3]};
-    console().out("[Batch File]  " + std::string(group.fileName) + "    ");
-    console().outLine("[Batch.Bat]       ");
+  for (const BatchGroup& group : groups) {
+    console.out("[Batch File]  " + group.fileName + "    ");
+    console.outLine("[Batch.Bat]       ");
 
     OutputFile file;
-    if (!file.open(resolveDosPath(std::string(group.fileName)), OutputFile::Mode::Append)) {
-      reportOutputError(group.fileName, file.error());
+    if (!file.open(resolveDosPath(group.fileName), OutputFile::Mode::Append)) {
+      reportOutputError(console, group.fileName, file.error());
       allWritten = false;
       continue;
     }
     const BatchFilter filter(group.filter);
     store.forEach([&](AreaRecord& area) {
       if (group.kindLetters.find(batchKindLetter(area.kind())) != std::string_view::npos &&
-          filter.keeps(area.flags())) {
+          filter.keeps(area)) {
         file.writeLine(expandBatchLine(group.lineFormat, area));
         ++written;
       }
-      if (visited++ % 5 == 0) progressMeter().tick("Areas: ", visited, " written ", written, true);
+      if (visited++ % 5 == 0) console.meter().tick("Areas: ", visited, " written ", written, true);
     });
-    progressMeter().finish();
+    console.meter().finish();
     if (!file.finish()) {
-      reportOutputError(group.fileName, file.error());
+      reportOutputError(console, group.fileName, file.error());
       allWritten = false;
       continue;
     }
-    console().out(written);
-    console().outLine(" areas written. ");
+    console.out(written);
+    console.outLine(" areas written. ");
   }
   return allWritten;
 }

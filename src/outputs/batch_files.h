@@ -9,8 +9,18 @@
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
+
+// One BATFILE line: the file appended to, the kind letters (L, N, E, B) of the
+// areas it takes, its filter word and the line format with its %-codes.
+struct BatchGroup {
+  std::string fileName;
+  std::string kindLetters;
+  std::string filter;
+  std::string lineFormat;
+};
 
 // The letter of each area kind in a BATFILE's kind letters: L, N, E, B.
 char batchKindLetter(AreaKind kind);
@@ -22,7 +32,7 @@ char batchKindLetter(AreaKind kind);
 class BatchFilter {
  public:
   explicit BatchFilter(std::string_view filter);
-  bool keeps(std::uint32_t flags) const;
+  bool keeps(const AreaRecord& area) const;
 
  private:
   struct Rule {
@@ -40,6 +50,6 @@ std::string expandBatchLine(std::string_view format, const AreaRecord& area);
 
 // False when a batch file could not be opened or written completely; the other
 // groups are still written.
-bool writeBatchFiles(AreaStore& store, const std::vector<std::string>& batchList);
+bool writeBatchFiles(Console& console, AreaStore& store, const std::vector<BatchGroup>& groups);
 
 }  // namespace varno

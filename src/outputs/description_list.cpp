@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/console.h"
-#include "driver/progress_meter.h"
 #include "platform/dos_path.h"
+#include "platform/free_memory.h"
 #include "platform/line_reader.h"
 #include "platform/text.h"
 #include "platform/word_reader.h"
@@ -30,18 +29,18 @@ std::optional<ListedDescription> parseDescriptionLine(std::string_view line) {
   return ListedDescription{toUpperAscii(word), std::string(trimBlanks(rest))};
 }
 
-void readDescriptionList(AreaStore& store, const std::string& fileName) {
+void readDescriptionList(Console& console, AreaStore& store, const std::string& fileName) {
   LineReader reader;
   if (!reader.open(fileName) && !reader.open(resolveDosPath(fileName))) {
-    console().outLine("NA list: " + fileName + " not found. ");
+    console.outLine("NA list: " + fileName + " not found. ");
     return;
   }
-  console().outLine("<Fidonet.NA>      Reading " + fileName + ".");
+  console.outLine("<Fidonet.NA>      Reading " + fileName + ".");
 
   std::int32_t count = 0;
   std::string line;
   while (reader.next(line)) {
-    progressMeter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", count, true);
+    console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", count, true);
     std::optional<ListedDescription> listed = parseDescriptionLine(line);
     if (!listed) continue;
     std::optional<AreaRecord> area = store.findByTag(listed->tag);
@@ -51,11 +50,11 @@ void readDescriptionList(AreaStore& store, const std::string& fileName) {
     store.release(std::move(*area));
   }
   const int readError = errno;
-  progressMeter().finish();
-  console().out(count);
-  console().outLine(" descriptions added.                    ");
+  console.meter().finish();
+  console.out(count);
+  console.outLine(" descriptions added.                    ");
   if (reader.failed()) {
-    console().errLine("ERROR: NA list " + fileName + " could not be read to its end: " + std::strerror(readError) +
+    console.errLine("ERROR: NA list " + fileName + " could not be read to its end: " + std::strerror(readError) +
                       ". ");
   }
 }

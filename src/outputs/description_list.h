@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
 
@@ -20,6 +21,6 @@ struct ListedDescription {
 // "_" tags, bytes of 128 and above).
 std::optional<ListedDescription> parseDescriptionLine(std::string_view line);
 
-void readDescriptionList(AreaStore& store, const std::string& fileName);
+void readDescriptionList(Console& console, AreaStore& store, const std::string& fileName);
 
 }  // namespace varno

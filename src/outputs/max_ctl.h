@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
 
-bool writeMaxCtl(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+bool writeMaxCtl(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
 
 }  // namespace varno

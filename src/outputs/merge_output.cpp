@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/console.h"
-#include "outputs/output_backup.h"
+#include "areas/area_classes.h"
+#include "platform/free_memory.h"
 #include "platform/line_reader.h"
+#include "platform/output_backup.h"
 #include "platform/output_file.h"
 #include "platform/text.h"
 #include "platform/word_reader.h"
@@ -92,20 +93,20 @@ bool mergeLines(LineSource& oldLines, std::span<const std::string_view> areaKeyw
   return true;
 }
 
-bool mergeOutput(const MergeMember& member, AreaStore& store, const std::string& fileName,
+bool mergeOutput(Console& console, const MergeMember& member, AreaStore& store, const std::string& fileName,
                  const std::vector<std::string>& addresses) {
-  console().out(member.label);
-  const BackedUpOutput output = backupOutput(fileName);
+  console.out(member.label);
+  const BackedUpOutput output = backupOutput(console, fileName);
   if (!output.ok) return false;
 
   BackupLines oldLines(output.backupPath);
   if (oldLines.failed()) {
-    reportOutputError(output.outputName, oldLines.reason());
+    reportOutputError(console, output.outputName, oldLines.reason());
     return false;
   }
   OutputFile file;
   if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {
-    reportOutputError(output.outputName, file.error());
+    reportOutputError(console, output.outputName, file.error());
     return false;
   }
   const LineSink sink = [&file](std::string_view line) { file.writeLine(line); };
@@ -113,24 +114,22 @@ bool mergeOutput(const MergeMember& member, AreaStore& store, const std::string&
   std::int32_t written = 0;
   const bool merged = mergeLines(
       oldLines, member.areaKeywords, addressLines(member.addressLayout, addresses),
-      [&] { written = member.writeAreas(store, sink, progressMeter()); }, sink);
-  if (countsAreas) progressMeter().finish();
+      [&] { written = member.writeAreas(store, sink, console.meter()); }, sink);
+  if (countsAreas) console.meter().finish();
   if (!merged) {
-    reportOutputError(output.outputName, oldLines.reason());
+    reportOutputError(console, output.outputName, oldLines.reason());
     return false;
   }
   if (!file.finish()) {
-    reportOutputError(output.outputName, file.error());
+    reportOutputError(console, output.outputName, file.error());
     return false;
   }
   if (countsAreas) {
-    console().out(written);
-    console().outLine(" areas written. ");
+    console.out(written);
+    console.outLine(" areas written. ");
   }
   return true;
 }
-
-bool isEditorArea(const AreaRecord& area) { return area.has(AreaFlags::Loc) && !area.has(AreaFlags::PassThru); }
 
 std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter,
                               const EditorAreaLines& lines) {

@@ -18,7 +18,8 @@
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
-#include "driver/progress_meter.h"
+#include "platform/console.h"
+#include "platform/progress_meter.h"
 
 namespace varno {
 
@@ -57,12 +58,8 @@ bool mergeLines(LineSource& oldLines, std::span<const std::string_view> areaKeyw
 // Prints the label, saves the old file as BASE.VRN, merges the backup into the
 // new output and, for a member with area lines, prints how many it wrote.
 // False, after an "ERROR: " message, when the output was left as it was.
-bool mergeOutput(const MergeMember& member, AreaStore& store, const std::string& fileName,
+bool mergeOutput(Console& console, const MergeMember& member, AreaStore& store, const std::string& fileName,
                  const std::vector<std::string>& addresses);
-
-// The three editors write the areas the sysop reads locally: Loc set, never a
-// pass-through area, whatever the kind.
-bool isEditorArea(const AreaRecord& area);
 
 // How often an editor writer shows its progress.
 enum class EditorTicks {

@@ -6,10 +6,11 @@
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
+#include "platform/console.h"
 
 namespace varno {
 
-bool writeTimedCfg(AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+bool writeTimedCfg(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
 
 // One area definition: kind word, quoted description, tag, path, "-$" for Squish.
 std::string timedAreaLine(const AreaRecord& area);

@@ -32,7 +32,6 @@ class ByteReader {
   std::uint32_t u32();
   std::string text();
   bool ok() const { return ok_; }
-  std::size_t position() const { return position_; }
 
  private:
   bool take(std::size_t size);

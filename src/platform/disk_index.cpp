@@ -21,10 +21,6 @@ constexpr const char* kSetup =
 }  // namespace
 
 std::unique_ptr<DiskIndex> DiskIndex::create(const std::string& path, std::string& error) {
-  if (!removeIfPresent(path)) {
-    error = "cannot delete the old file";
-    return nullptr;
-  }
   std::unique_ptr<DiskIndex> index(new DiskIndex());
   index->path_ = path;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW |

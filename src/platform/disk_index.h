@@ -15,8 +15,8 @@ namespace varno {
 
 class DiskIndex {
  public:
-  // Creates a new, empty index file (an existing one is replaced; a symbolic
-  // link is never followed). Null with `error` filled on failure.
+  // Creates a new, empty index file. Anything that already has the name, a
+  // symbolic link included, makes it fail: null with `error` filled.
   static std::unique_ptr<DiskIndex> create(const std::string& path, std::string& error);
   ~DiskIndex();
   DiskIndex(const DiskIndex&) = delete;

@@ -13,10 +13,9 @@ ScratchFile::~ScratchFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool ScratchFile::createFresh(const std::string& path) {
-  if (!removeIfPresent(path)) return false;
+bool ScratchFile::createNew(const std::string& path) {
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  path_ = path;
+  if (fd_ >= 0) path_ = path;
   return fd_ >= 0;
 }
 

@@ -14,9 +14,9 @@ class ScratchFile {
   ScratchFile& operator=(const ScratchFile&) = delete;
   ~ScratchFile();
 
-  // Deletes whatever has the name (a link is removed, not followed) and creates
-  // an empty file. False with errno set on failure.
-  bool createFresh(const std::string& path);
+  // Creates an empty file. Anything that already has the name, a symbolic link
+  // included, makes it fail: false with errno set.
+  bool createNew(const std::string& path);
 
   // Reads up to `size` bytes; returns how many were read (fewer at the end of
   // the file), or -1 on error.

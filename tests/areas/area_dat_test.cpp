@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/run_error.h"
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -156,6 +158,7 @@ class AreaDatReuseTest : public ::testing::Test {
 
   TestFolder folder;
   AreaStore store;
+  testing::CapturedConsole console;
 };
 
 TEST_F(AreaDatReuseTest, MatchingAreasTakeTheirNames) {
@@ -168,7 +171,8 @@ TEST_F(AreaDatReuseTest, MatchingAreasTakeTheirNames) {
                                                     {"14", "p", "E"},
                                                     {"15", "p", "F"},
                                                     {"16", "p", "F"}}));  // the later record wins
-  reuseAreaDatNumbers(store, folder.file("area.dat"));
+  reuseAreaDatNumbers(console, store, folder.file("area.dat"));
+  EXPECT_EQ(console.takeOut(), "<Area.Dat>        Reading " + folder.file("area.dat") + ".\n4 area numbers reused.  \n");
   EXPECT_EQ(names(), (std::vector<std::string>{"", "10", "", "", "14", "16"}));
   EXPECT_TRUE(store.nameExists("15"));
 }
@@ -178,8 +182,24 @@ TEST_F(AreaDatReuseTest, ADamagedOrMissingFileEndsTheRun) {
   std::string bytes = areaDat(1120, {{"1", "p", "A"}});
   bytes[4] = bytes[5] = '\0';
   writeFile(folder.file("AREA.DAT"), bytes);
-  EXPECT_EXIT(reuseAreaDatNumbers(store, folder.file("AREA.DAT")), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(reuseAreaDatNumbers(store, folder.file("NOSUCH.DAT")), ::testing::ExitedWithCode(1), "");
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {folder.file("AREA.DAT"), "\nERROR: " + folder.file("AREA.DAT") +
+                                    " is damaged: its record length is 0, at least 131 is needed! \n"},
+      {folder.file("NOSUCH.DAT"), "\nERROR: " + folder.file("NOSUCH.DAT") + " not opened! \n"},
+  };
+  for (const auto& c : cases) {
+    try {
+      reuseAreaDatNumbers(console, store, c.file);
+      ADD_FAILURE() << "no RunError for " << c.file;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.status(), 1);
+      EXPECT_EQ(error.stream(), MessageStream::Out);
+      EXPECT_EQ(error.message(), c.message);
+    }
+  }
   EXPECT_EQ(names(), std::vector<std::string>{""});
 }
 

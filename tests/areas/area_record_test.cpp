@@ -30,7 +30,7 @@ TEST(AreaRecord, FreshRecordHasTheDefaults) {
   EXPECT_EQ(record.recordNo(), 0);
   EXPECT_EQ(record.kind(), AreaKind::Local);
   EXPECT_FALSE(record.extraLines().has_value());
-  EXPECT_EQ(record.storedSize(), 42u);
+  EXPECT_EQ(record.storedSize(), 40u);
 }
 
 TEST(AreaRecord, DescriptionFollowsItsPriorities) {
@@ -122,7 +122,7 @@ TEST(AreaRecord, StoredFormRoundTripsEveryField) {
   const AreaRecord back = roundTrip(record);
   expectSameFields(record, back);
   EXPECT_EQ(*back.extraLines(), (ExtraLines{"STYLE QUOTE", ""}));
-  EXPECT_EQ(record.storedSize(), 38u + 3 + 16 + 6 + 10 + 10 + 12 + 1 + 2 + 4 + (2 + 11) + (2 + 0));
+  EXPECT_EQ(record.storedSize(), 36u + 3 + 16 + 6 + 10 + 10 + 12 + 1 + 2 + 4 + (2 + 11) + (2 + 0));
 }
 
 TEST(AreaRecord, TextsOfAnyLengthAreStoredWhole) {

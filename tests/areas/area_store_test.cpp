@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/run_error.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -188,16 +189,22 @@ TEST(AreaStoreFiles, AreCreatedFreshAndDeletedAtClose) {
   EXPECT_EQ(testing::readFile(folder.file("victim")), "keep");
 }
 
-TEST(AreaStoreFilesDeathTest, ASecondRunInTheSameFolderIsRefused) {
+TEST(AreaStoreFiles, ASecondStoreInTheSameFolderIsRefusedAndTouchesNothing) {
   TestFolder folder;
   AreaStore first;
   first.open(folder.path());
-  EXPECT_EXIT(
-      {
-        AreaStore second;
-        second.open(folder.path());
-      },
-      ::testing::ExitedWithCode(1), "another run of VARNO is using the scratch files in this folder");
+  AreaRecord area;
+  area.setTag("KEPT");
+  first.commit(std::move(area));
+  AreaStore second;
+  try {
+    second.open(folder.path());
+    ADD_FAILURE() << "the second store opened";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.status(), 1);
+    EXPECT_EQ(error.message(), "ERROR: another run of VARNO is using the scratch files in this folder.\n");
+  }
+  EXPECT_EQ(first.findByTag("KEPT")->recordNo(), 1);
   first.close();
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "platform/run_error.h"
+
 namespace varno {
 namespace {
 
@@ -34,16 +39,26 @@ TEST(Levels, ConvertBetweenLettersOrdinalsAndNames) {
   EXPECT_FALSE(isValidLevel(12));
 }
 
-using KeysDeathTest = ::testing::Test;
-
-TEST_F(KeysDeathTest, AnInvalidKeyCharacterEndsTheRunWithStatus1) {
-  for (const char* keys : {"1a", "9", "0", "Y", "Z"}) {
-    EXPECT_EXIT(KTags2Set(keys), ::testing::ExitedWithCode(1), "^Invalid keytag passed to 'KTag2Ord'\\.$") << keys;
+void expectRunEnd(const std::function<void()>& call, const std::string& message) {
+  try {
+    call();
+    ADD_FAILURE() << "the run goes on";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.status(), 1);
+    EXPECT_EQ(error.stream(), MessageStream::Err);
+    EXPECT_EQ(error.message(), message);
   }
 }
 
-TEST_F(KeysDeathTest, TheEmptyMaskEndsTheRunWithStatus1) {
-  EXPECT_EXIT(KB2Ord(0), ::testing::ExitedWithCode(1), "^Invalid value passed to 'KB2Ord' $");
+TEST(Keys, AnInvalidKeyCharacterEndsTheRunWithStatus1) {
+  for (const char* keys : {"1a", "9", "0", "Y", "Z"}) {
+    SCOPED_TRACE(keys);
+    expectRunEnd([&] { KTags2Set(keys); }, "Invalid keytag passed to 'KTag2Ord'.");
+  }
+}
+
+TEST(Keys, TheEmptyMaskEndsTheRunWithStatus1) {
+  expectRunEnd([] { KB2Ord(0); }, "Invalid value passed to 'KB2Ord' ");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/captured_console.h"
+
 namespace varno {
 namespace {
 
 TEST(AreaBlockLines, FollowTheFieldsInOrder) {
+  testing::CapturedConsole console;
   AreaRecord area;
   area.setFlags(AreaFlags::Publ | AreaFlags::Priv | AreaFlags::RO | AreaFlags::RealName | AreaFlags::AnonOK |
                 AreaFlags::Loc | AreaFlags::Net);
@@ -16,7 +19,7 @@ TEST(AreaBlockLines, FollowTheFieldsInOrder) {
   area.setRenum(-5, 300);
   area.setOrigin(-1, "My BBS");
   area.editExtraLines() = {"STYLE QUOTE"};
-  EXPECT_EQ(areaBlockLines(area), (std::vector<std::string>{
+  EXPECT_EQ(areaBlockLines(console, area), (std::vector<std::string>{
                                       "MsgName     NETMAIL",
                                       "MsgInfo     NETMAIL",
                                       "MsgAccess   Sysop/18A",
@@ -34,8 +37,19 @@ TEST(AreaBlockLines, FollowTheFieldsInOrder) {
 }
 
 TEST(AreaBlockLines, AnEmptyRecordStillHasAccessTypeAndOrigin) {
-  EXPECT_EQ(areaBlockLines(AreaRecord()),
+  testing::CapturedConsole console;
+  EXPECT_EQ(areaBlockLines(console, AreaRecord()),
             (std::vector<std::string>{"MsgAccess   Disgrace", "Type        *.Msg  ", "Public Only", "Origin  0  "}));
+  EXPECT_EQ(console.err(), "");
+}
+
+TEST(AreaBlockLines, NeitherPublicNorPrivateIsReportedAndLeavesTheLineOut) {
+  testing::CapturedConsole console;
+  AreaRecord area;
+  area.setFlags(AreaFlags::Loc);
+  EXPECT_EQ(areaBlockLines(console, area),
+            (std::vector<std::string>{"MsgAccess   Disgrace", "Type        *.Msg  ", "Origin  0  "}));
+  EXPECT_EQ(console.err(), "ERROR: Neither Public nor Private messages allowed?? ");
 }
 
 }  // namespace

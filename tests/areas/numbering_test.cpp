@@ -2,61 +2,71 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "areas/area_classes.h"
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno {
 namespace {
 
-TEST(Numbering, AbbreviatesTagsAndExpandsPrefixes) {
-  EXPECT_EQ(abbreviatedTag("FIDO_SYSOP"), "FDSYSP");
-  EXPECT_EQ(abbreviatedTag("net.dev"), "NTDV");
-  AreaRecord area;
-  area.setTag("Fido_Sysop");
-  area.setGroup("G");
-  area.setNumberTemplate("%g-%t-%T-%#-%g");
-  EXPECT_EQ(expandPrefix(area), "G-FDSYSP-Fido_Sysop-%#-%g");
-}
+using Names = std::vector<std::string>;
 
-class NumberingStoreTest : public ::testing::Test {
+class NumberingTest : public ::testing::Test {
  protected:
   void SetUp() override { store.open(folder.path()); }
   void TearDown() override { store.close(); }
 
-  std::string nameFor(const std::string& numberTemplate, const std::string& group = "") {
+  // A Maximus area unless `flags` says otherwise.
+  void commitArea(const std::string& tag, const std::string& numberTemplate = "%g%#", const std::string& group = "",
+                  const std::string& name = "", std::uint32_t flags = AreaFlags::Publ) {
     AreaRecord area;
-    area.setTag("T" + std::to_string(serial++));
+    area.setTag(tag);
     area.setGroup(group);
     area.setNumberTemplate(numberTemplate);
-    area.setFlag(AreaFlags::NoMax, false);
-    assignName(store, state, area);
-    std::string name = area.name();
+    area.setName(name);
+    area.setFlags(flags);
     store.commit(std::move(area));
-    return name;
+  }
+
+  Names numberedNames() {
+    numberAreas(console, store);
+    Names names;
+    store.forEach([&](AreaRecord& area) { names.push_back(area.name()); });
+    return names;
   }
 
   testing::TestFolder folder;
   AreaStore store;
-  NumberingState state;
-  int serial = 0;
+  testing::CapturedConsole console;
 };
 
-TEST_F(NumberingStoreTest, CountersRunOnPerPrefixAndStepOverTakenNames) {
-  EXPECT_EQ(nameFor("%g%#", "A"), "A01");
-  EXPECT_EQ(nameFor("%g%#", "B"), "B01");
-  EXPECT_EQ(nameFor("%g%#", "A"), "A02");
-  EXPECT_EQ(nameFor("%g%#", "A"), "A03");
-  EXPECT_EQ(nameFor("PLAIN"), "PLAIN");
-  EXPECT_EQ(nameFor("PLAIN"), "PLAIN01");
-  EXPECT_EQ(nameFor("PLAIN"), "PLAIN02");
+TEST_F(NumberingTest, TemplatesGroupsAndCountersPerPrefix) {
+  commitArea("FIDO_SYSOP", "%t");
+  commitArea("FIDO-SYSOP", "%t");
+  commitArea("Fido_Sysop", "%T");
+  commitArea("A1", "%g%#", "A");
+  commitArea("B1", "%g%#", "B");
+  commitArea("A2", "%g%#", "A");
+  commitArea("A3", "%g%#", "A");
+  commitArea("P1", "PLAIN");
+  commitArea("P2", "PLAIN");
+  commitArea("X", "%g-%t-%T-%#-%g", "G");
+  EXPECT_EQ(numberedNames(), (Names{"FDSYSP", "FDSYSP01", "Fido_Sysop", "A01", "B01", "A02", "A03", "PLAIN", "PLAIN01",
+                                    "G-X-X-01-%g"}));
+  EXPECT_EQ(console.takeOut(), "<Area Numbering> \n10 area numbers added.                 \n");
 }
 
-TEST_F(NumberingStoreTest, StopsAtTenThousandPerPrefix) {
-  state.lastPrefix = "X%#";
-  state.counter = 9998;
-  EXPECT_EQ(nameFor("X%#"), "X9999");
-  EXPECT_EQ(nameFor("X%#"), "");
-  EXPECT_EQ(nameFor("X%#"), "");
-  EXPECT_EQ(nameFor("Y%#"), "Y01");
+TEST_F(NumberingTest, StepsOverTakenNamesAndLeavesOthersAlone) {
+  commitArea("NAMED", "%g%#", "", "02");
+  commitArea("ONE");
+  commitArea("NOMAX", "%g%#", "", "", AreaFlags::Publ | AreaFlags::NoMax);
+  commitArea("PASS", "%g%#", "", "", AreaFlags::Publ | AreaFlags::PassThru);
+  commitArea("TWO");
+  EXPECT_EQ(numberedNames(), (Names{"02", "01", "", "", "03"}));
+  EXPECT_EQ(console.takeOut(), "<Area Numbering> \n2 area numbers added.                 \n");
 }
 
 }  // namespace

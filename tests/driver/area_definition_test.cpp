@@ -3,6 +3,8 @@
 #include "driver/area_lines.h"
 #include "driver/config_reader.h"
 #include "driver/max_options.h"
+#include "support/captured_console.h"
+#include "support/meter_text.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -21,7 +23,8 @@ class ConfigurationTest : public ::testing::Test {
   }
 
   testing::TestFolder folder;
-  varno::Run run;
+  testing::CapturedConsole console;
+  varno::Run run{console};
 };
 
 TEST_F(ConfigurationTest, AreaLineGivesTagPathOptionsAndNodes) {
@@ -56,10 +59,14 @@ TEST_F(ConfigurationTest, PAddressesCompareIgnoringCaseAndUnknownOnesGiveMinusOn
 
 TEST_F(ConfigurationTest, CommitsAreCountedAndTickTheMeterEveryTenthArea) {
   for (int i = 0; i < 25; ++i) processLine(run, "ECHOAREA T" + std::to_string(i) + " C:\\X");
+  processLine(run, "MAXALL");
+  processLine(run, "ECHOAREA LAST C:\\X");
   commitCurrentArea(run);
-  EXPECT_EQ(run.settings.areasRead, 25);
-  EXPECT_EQ(run.settings.maximusAreas, 0);
-  EXPECT_EQ(run.store.areaCount(), 25);
+  EXPECT_EQ(run.areasRead, 26);
+  EXPECT_EQ(run.maximusAreas, 1);
+  EXPECT_EQ(run.store.areaCount(), 26);
+  EXPECT_EQ(testing::shownSecondFigures(console.out(), "  Memory ", "K  Areas "),
+            (std::vector<std::string>{"   0", "  10", "  20"}));
 }
 
 TEST(OptionNormalisation, FoldsTabsAndBlanksAndUpperCases) {
@@ -92,9 +99,10 @@ TEST(MaxOptions, EachFormChangesItsFields) {
       {"PUBLIC ONLY PLEASE", AreaFlags::Defaults, 1, 0, "", "PUBLIC ONLY PLEASE"},
       {"Renum\tDays  30", AreaFlags::Defaults, 1, 0, "", "RENUM DAYS 30"},
   };
+  testing::CapturedConsole console;
   for (const auto& c : cases) {
     AreaRecord area;
-    applyMaxOption(area, c.option);
+    applyMaxOption(console, area, c.option);
     EXPECT_EQ(area.flags(), c.flags) << c.option;
     EXPECT_EQ(area.privLevel(), c.level) << c.option;
     EXPECT_EQ(area.keys(), c.keys) << c.option;
@@ -109,12 +117,11 @@ TEST(MaxOptions, EachFormChangesItsFields) {
 }
 
 TEST(MaxOptions, UndoReversesOnTheTemplate) {
+  testing::CapturedConsole console;
   AreaRecord areaTemplate;
-  applyMaxOption(areaTemplate, "MSGACCESS S/1");
-  applyMaxOption(areaTemplate, "PUBLIC AND PRIVATE");
-  applyMaxOption(areaTemplate, "READ-ONLY");
-  applyMaxOption(areaTemplate, "Style Quote");
-  applyMaxOption(areaTemplate, "Style Quote");
+  for (const char* option : {"MSGACCESS S/1", "PUBLIC AND PRIVATE", "READ-ONLY", "Style Quote", "Style Quote"}) {
+    applyMaxOption(console, areaTemplate, option);
+  }
   undoMaxOption(areaTemplate, "msgaccess whatever");
   undoMaxOption(areaTemplate, "PUBLIC ONLY");
   undoMaxOption(areaTemplate, "read-only");
@@ -138,11 +145,27 @@ TEST_F(ConfigurationTest, MaxAreaTakesTheTextAfterTheGroupWhateverTheSpacing) {
   EXPECT_FALSE(run.currentArea.has(AreaFlags::NoMax));
 }
 
+// The arguments are what follows the keyword, wherever the keyword stands: a
+// tab before it is not cut into the arguments.
+TEST_F(ConfigurationTest, ArgumentsFollowTheKeywordAfterALeadingTab) {
+  read({"\tORIGIN  My BBS ", "ECHOAREA A C:\\A", ";\tMAXOPT Private Only", "\tBATFILE B.BAT E * echo %t"});
+  EXPECT_EQ(run.settings.defaultOrigin, "My BBS");
+  EXPECT_TRUE(run.currentArea.has(AreaFlags::Priv));
+  EXPECT_FALSE(run.currentArea.has(AreaFlags::Publ));
+  ASSERT_EQ(run.settings.batchGroups.size(), 1u);
+  EXPECT_EQ(run.settings.batchGroups[0].lineFormat, "echo %t");
+}
+
 TEST_F(ConfigurationTest, BatchAndMenuAndListDirectivesFillTheSettings) {
   read({"BATFILE MKDIRS.BAT ENLB * MD  %p", "BATFILE X.BAT", "BBSFILE MSGAREA.BBS MENU.TPL", "FIDONA A.NA B.NA",
         "fidona C.NA", "BBSFILE L T 12 numerical"});
-  EXPECT_EQ(run.settings.batchList,
-            (std::vector<std::string>{"MKDIRS.BAT", "ENLB", "*", "MD  %p", "X.BAT", "", "", ""}));
+  ASSERT_EQ(run.settings.batchGroups.size(), 2u);
+  const BatchGroup& first = run.settings.batchGroups[0];
+  EXPECT_EQ((std::vector<std::string>{first.fileName, first.kindLetters, first.filter, first.lineFormat}),
+            (std::vector<std::string>{"MKDIRS.BAT", "ENLB", "*", "MD  %p"}));
+  const BatchGroup& second = run.settings.batchGroups[1];
+  EXPECT_EQ((std::vector<std::string>{second.fileName, second.kindLetters, second.filter, second.lineFormat}),
+            (std::vector<std::string>{"X.BAT", "", "", ""}));
   EXPECT_EQ(run.settings.descriptionLists, (std::vector<std::string>{"A.NA", "B.NA", "C.NA"}));
   EXPECT_EQ(run.settings.menuExclusiveKeys, "12");
   EXPECT_EQ(run.settings.menuSortOption, "NUMERICAL");

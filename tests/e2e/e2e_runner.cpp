@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/console_text.h"
+#include "support/console_text.h"
 #include "support/run_binary.h"
 #include "support/test_folder.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "menus/menu_test_support.h"
+#include "platform/run_error.h"
+#include "platform/text.h"
 
 namespace varno {
 namespace {
@@ -20,7 +22,7 @@ class MenuFileTest : public testing::MenuStoreFixture {
   std::string templatePath() const { return folder.file("menu.tpl"); }
 
   bool writeMenu(const std::string& exclusiveKeys = "", bool numerical = false) {
-    return writeMenuFile(store, exclusiveKeys, menuPath(), templatePath(), numerical);
+    return writeMenuFile(console, store, exclusiveKeys, menuPath(), templatePath(), numerical);
   }
   std::string menu() const { return readFile(folder.file("MSGAREA.BBS")); }
 };
@@ -73,7 +75,7 @@ TEST_F(MenuFileTest, TheFooterEndsWithQuitOnlyWhenThereIsOne) {
 TEST_F(MenuFileTest, AMenuFileThatCannotBeCreatedFailsThePhase) {
   writeFile(templatePath(), "%n\r\n");
   addArea("1", 'N');
-  EXPECT_FALSE(writeMenuFile(store, "", folder.file("missing/msgarea.bbs"), templatePath(), false));
+  EXPECT_FALSE(writeMenuFile(console, store, "", folder.file("missing/msgarea.bbs"), templatePath(), false));
 }
 
 TEST_F(MenuFileTest, TooManyKeyCombinationsAreRefusedBeforeAnythingIsWritten) {
@@ -87,16 +89,29 @@ TEST_F(MenuFileTest, TooManyKeyCombinationsAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(menu().find("[GE N][ifkey]12 [goto !N12]\r\n"), 0u);
 }
 
-using MenuFileDeathTest = MenuFileTest;
-
-TEST_F(MenuFileDeathTest, FatalEndsLeaveAnExistingMenuFileAlone) {
+TEST_F(MenuFileTest, FatalEndsLeaveAnExistingMenuFileAlone) {
   writeFile(folder.file("MSGAREA.BBS"), "old menu");
   addArea("1", 'N', "1");
-  EXPECT_EXIT(writeMenu(), ::testing::ExitedWithCode(1), "'not opened! $");
-  writeFile(templatePath(), "no place holder\r\n");
-  EXPECT_EXIT(writeMenu(), ::testing::ExitedWithCode(1), "' contains no tokens! $");
-  writeFile(templatePath(), "%n\r\n");
-  EXPECT_EXIT(writeMenu("1a"), ::testing::ExitedWithCode(1), "^Invalid keytag passed to 'KTag2Ord'\\.$");
+  const std::string templateName = toUpperAscii(templatePath());
+  const struct {
+    const char* menuTemplate;  // nothing: no template file
+    const char* exclusiveKeys;
+    std::string message;
+  } cases[] = {
+      {nullptr, "", ".BBS template file '" + templateName + "'not opened! "},
+      {"no place holder\r\n", "", "template file '" + templateName + "' contains no tokens! "},
+      {"%n\r\n", "1a", "Invalid keytag passed to 'KTag2Ord'."},
+  };
+  for (const auto& c : cases) {
+    if (c.menuTemplate) writeFile(templatePath(), c.menuTemplate);
+    try {
+      writeMenu(c.exclusiveKeys);
+      ADD_FAILURE() << "the run goes on: " << c.message;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.status(), 1);
+      EXPECT_EQ(error.message(), c.message);
+    }
+  }
   EXPECT_EQ(menu(), "old menu");
   EXPECT_FALSE(fileExists(folder.file("MSGAREA.VRN")));
 }

@@ -15,12 +15,18 @@ namespace {
 using testing::readFile;
 using Names = std::vector<std::string>;
 
-TEST(ScreenNames, EveryKeySubsetPerUsedLevelWithAtMostOneExclusiveKey) {
+std::string labels(const std::vector<MenuScreen>& screens) {
+  std::string text;
+  for (const MenuScreen& screen : screens) text += screen.label + " ";
+  return text;
+}
+
+TEST(Screens, EveryKeySubsetPerUsedLevelWithAtMostOneExclusiveKey) {
   struct {
     const char* usedLevels;
     const char* usedKeys;
     const char* exclusiveKeys;
-    const char* screenNames;
+    const char* labels;
   } const cases[] = {
       {"S", "12", "", "S12 S1 S2 S "},
       {"S", "12A", "12", "S1A S1 S2A S2 SA S "},
@@ -32,14 +38,15 @@ TEST(ScreenNames, EveryKeySubsetPerUsedLevelWithAtMostOneExclusiveKey) {
       {"", "12", "", ""},
   };
   for (const auto& c : cases) {
-    MenuRun run;
-    run.usedLevels = c.usedLevels;
-    run.usedKeys = KTags2Set(c.usedKeys);
-    run.exclusiveKeys = KTags2Set(c.exclusiveKeys);
-    buildScreenNames(run);
-    EXPECT_EQ(run.screenNames, c.screenNames) << c.usedLevels << " / " << c.usedKeys << " / " << c.exclusiveKeys;
-    const auto names = static_cast<std::uint64_t>(std::count(run.screenNames.begin(), run.screenNames.end(), ' '));
-    EXPECT_EQ(screenCount(run), names) << c.usedLevels << " / " << c.usedKeys << " / " << c.exclusiveKeys;
+    SCOPED_TRACE(std::string(c.usedLevels) + " / " + c.usedKeys + " / " + c.exclusiveKeys);
+    const std::vector<MenuScreen> screens =
+        menuScreens(c.usedLevels, KTags2Set(c.usedKeys), KTags2Set(c.exclusiveKeys));
+    EXPECT_EQ(labels(screens), c.labels);
+    EXPECT_EQ(screenCount(c.usedLevels, KTags2Set(c.usedKeys), KTags2Set(c.exclusiveKeys)), screens.size());
+    for (const MenuScreen& screen : screens) {
+      EXPECT_EQ(screen.level, PTag2Ord(screen.label.front()));
+      EXPECT_EQ(screen.keys, KTags2Set(screen.label.substr(1)));
+    }
   }
 }
 
@@ -69,58 +76,68 @@ class MenuScreensTest : public testing::MenuStoreFixture {
     return readFile(path);
   }
 
-  MenuRun run;
+  // The names of the entries listed on a screen, in menu order.
+  Names listed(std::vector<MenuEntry> entries, const char* label, bool numerical = false) {
+    sortMenuEntries(entries, numerical);
+    const MenuScreen screen{PTag2Ord(label[0]), KTags2Set(label + 1), label};
+    Names names;
+    for (const MenuEntry& entry : entries) {
+      if (isOpenTo(entry, screen)) names.push_back(entry.name);
+    }
+    return names;
+  }
+
+  std::string screen(const MenuTemplate& menuTemplate, const char* label, const std::vector<std::int32_t>& areas) {
+    const MenuScreen menuScreen{PTag2Ord(label[0]), KTags2Set(label + 1), label};
+    return written([&](OutputFile& out) { writeScreen(console, menuTemplate, store, out, menuScreen, 1, areas); });
+  }
 };
 
 TEST_F(MenuScreensTest, JumpLinesNameLevelKeysAndLabel) {
-  run.screenNames = "S1A N ";
-  EXPECT_EQ(written([&](OutputFile& out) { writeJumpLines(run, out); }),
+  const std::vector<MenuScreen> screens = {{10, KTags2Set("1A"), "S1A"}, {3, 0, "N"}};
+  EXPECT_EQ(written([&](OutputFile& out) { writeJumpLines(screens, out); }),
             "[GE S][ifkey]1A [goto !S1A]\r\n[GE N][goto !N]\r\n");
 }
 
-TEST_F(MenuScreensTest, ScreensListTheMaximusAreasOpenToTheirLevelAndKeys) {
-  addArea("10", 'N');
-  addArea("9", 'N');
-  addArea("2", 'W', "1");
-  addArea("1", 'S', "1A");
-  addArea("3", 'H');
-  addArea("4", 'N', "", AreaFlags::Publ | AreaFlags::NoMax);
-  addArea("5", 'N', "", AreaFlags::Publ | AreaFlags::PassThru);
-  addArea("6", 'T', "A");
-
-  EXPECT_EQ(collectScreenAreas(run, store, PTag2Ord('N'), 0), (Names{"10", "9"}));
-  EXPECT_EQ(collectScreenAreas(run, store, PTag2Ord('W'), 0), (Names{"10", "9"}));
-  EXPECT_EQ(collectScreenAreas(run, store, PTag2Ord('W'), KTags2Set("1")), (Names{"10", "2", "9"}));
-  EXPECT_EQ(collectScreenAreas(run, store, PTag2Ord('S'), KTags2Set("A")), (Names{"10", "6", "9"}));
-  EXPECT_EQ(collectScreenAreas(run, store, PTag2Ord('S'), KTags2Set("1A")), (Names{"1", "10", "2", "6", "9"}));
-  EXPECT_EQ(collectScreenAreas(run, store, PTag2Ord('T'), KTags2Set("1")), Names{});
-  run.numerical = true;
-  EXPECT_EQ(collectScreenAreas(run, store, PTag2Ord('S'), KTags2Set("1A")), (Names{"1", "2", "6", "9", "10"}));
+TEST_F(MenuScreensTest, AScreenListsTheAreasOpenToItsLevelAndKeysInMenuOrder) {
+  const std::vector<MenuEntry> entries = {
+      {1, PTag2Ord('N'), 0, "10"}, {2, PTag2Ord('N'), 0, "9"},          {3, PTag2Ord('W'), KTags2Set("1"), "2"},
+      {4, PTag2Ord('S'), KTags2Set("1A"), "1"}, {5, PTag2Ord('H'), 0, "3"}, {6, PTag2Ord('T'), KTags2Set("A"), "6"},
+  };
+  EXPECT_EQ(listed(entries, "N"), (Names{"10", "9"}));
+  EXPECT_EQ(listed(entries, "W"), (Names{"10", "9"}));
+  EXPECT_EQ(listed(entries, "W1"), (Names{"10", "2", "9"}));
+  EXPECT_EQ(listed(entries, "SA"), (Names{"10", "6", "9"}));
+  EXPECT_EQ(listed(entries, "S1A"), (Names{"1", "10", "2", "6", "9"}));
+  EXPECT_EQ(listed(entries, "T1"), Names{});
+  EXPECT_EQ(listed(entries, "S1A", true), (Names{"1", "2", "6", "9", "10"}));
 }
 
 TEST_F(MenuScreensTest, TheLastCycleIsCompletedWithBlankFields) {
   for (const char* name : {"1", "2", "3", "4", "5"}) addArea(name, 'N');
-  run.menuTemplate.body = {"%n-- %n--"};
-  EXPECT_EQ(written([&](OutputFile& out) { writeScreen(run, store, out, "N", {"1", "2", "3", "4", "5"}); }),
+  MenuTemplate menuTemplate;
+  menuTemplate.body = {"%n-- %n--"};
+  EXPECT_EQ(screen(menuTemplate, "N", {1, 2, 3, 4, 5}),
             "[/!N]1    2   \r\n3    4   \r\n5        \r\n[goto !footer]\r\n");
 
   // Lines with a "%" but no token take no area and come once per cycle.
-  run.menuTemplate.body = {"%T------ %i-----", "-- 100% --"};
-  EXPECT_EQ(written([&](OutputFile& out) { writeScreen(run, store, out, "N", {"3", "1"}); }),
+  menuTemplate.body = {"%T------ %i-----", "-- 100% --"};
+  EXPECT_EQ(screen(menuTemplate, "N", {3, 1}),
             "[/!N]TAG3     Area 3 \r\n-- 100% --\r\nTAG1     Area 1 \r\n-- 100% --\r\n[goto !footer]\r\n");
 }
 
 TEST_F(MenuScreensTest, AnEmptyScreenIsItsLabelAndTheFooterJump) {
-  run.menuTemplate.body = {"%n--"};
-  EXPECT_EQ(written([&](OutputFile& out) { writeScreen(run, store, out, "S", {}); }), "[/!S][goto !footer]\r\n");
+  MenuTemplate menuTemplate;
+  menuTemplate.body = {"%n--"};
+  EXPECT_EQ(screen(menuTemplate, "S", {}), "[/!S][goto !footer]\r\n");
 }
 
 TEST_F(MenuScreensTest, ABodyWithoutTokensIsWrittenOnceNotForever) {
   addArea("1", 'N');
   addArea("2", 'N');
-  run.menuTemplate.body = {"We are 100% online", "50%"};
-  EXPECT_EQ(written([&](OutputFile& out) { writeScreen(run, store, out, "N", {"1", "2"}); }),
-            "[/!N]We are 100% online\r\n50%\r\n[goto !footer]\r\n");
+  MenuTemplate menuTemplate;
+  menuTemplate.body = {"We are 100% online", "50%"};
+  EXPECT_EQ(screen(menuTemplate, "N", {1, 2}), "[/!N]We are 100% online\r\n50%\r\n[goto !footer]\r\n");
 }
 
 }  // namespace

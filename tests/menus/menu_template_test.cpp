@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_error.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -101,26 +102,33 @@ TEST(MenuTemplateReading, FindsTheTemplateIgnoringCase) {
   EXPECT_EQ(readMenuTemplate(folder.file("MENU.TPL")).body, Lines{"%n"});
 }
 
-using MenuTemplateDeathTest = ::testing::Test;
-
-TEST_F(MenuTemplateDeathTest, AMissingTemplateEndsTheRunWithStatus1) {
-  TestFolder folder;
-  const std::string path = folder.file("NONE.TPL");
-  EXPECT_EXIT(readMenuTemplate(path), ::testing::ExitedWithCode(1),
-              "^\\.BBS template file '" + path + "'not opened! $");
-  // BBSFILE without a template word.
-  EXPECT_EXIT(readMenuTemplate(""), ::testing::ExitedWithCode(1), "^\\.BBS template file ''not opened! $");
-  // A folder cannot be read as a template either.
-  EXPECT_EXIT(readMenuTemplate(folder.path()), ::testing::ExitedWithCode(1), "not opened! $");
+std::string runEndOf(const std::string& name) {
+  try {
+    readMenuTemplate(name);
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.status(), 1);
+    EXPECT_EQ(error.stream(), MessageStream::Err);
+    return error.message();
+  }
+  return "the run goes on";
 }
 
-TEST_F(MenuTemplateDeathTest, ATemplateWithoutPercentEndsTheRunWithStatus1) {
+TEST(MenuTemplateReading, ATemplateThatCannotBeReadEndsTheRun) {
+  TestFolder folder;
+  const std::string path = folder.file("NONE.TPL");
+  EXPECT_EQ(runEndOf(path), ".BBS template file '" + path + "'not opened! ");
+  // BBSFILE without a template word.
+  EXPECT_EQ(runEndOf(""), ".BBS template file ''not opened! ");
+  // A folder cannot be read as a template either.
+  EXPECT_EQ(runEndOf(folder.path()), ".BBS template file '" + folder.path() + "'not opened! ");
+}
+
+TEST(MenuTemplateReading, ATemplateWithoutPercentEndsTheRun) {
   TestFolder folder;
   const std::string path = folder.file("PLAIN.TPL");
   for (const char* content : {"", "Header only\r\nno place holders\r\n"}) {
     writeFile(path, content);
-    EXPECT_EXIT(readMenuTemplate(path), ::testing::ExitedWithCode(1),
-                "^template file '" + path + "' contains no tokens! $");
+    EXPECT_EQ(runEndOf(path), "template file '" + path + "' contains no tokens! ");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "areas/area_store.h"
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno::testing {
@@ -30,6 +31,7 @@ class MenuStoreFixture : public ::testing::Test {
 
   TestFolder folder;
   AreaStore store;
+  CapturedConsole console;
 };
 
 }  // namespace varno::testing

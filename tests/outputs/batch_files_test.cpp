@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -47,7 +48,9 @@ TEST(BatchFilterTest, LettersDropAreasWithOrWithoutTheirProperty) {
       {"x-PP", 0, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BatchFilter(c.filter).keeps(c.flags), c.kept) << c.filter << " flags " << c.flags;
+    AreaRecord area;
+    area.setFlags(c.flags);
+    EXPECT_EQ(BatchFilter(c.filter).keeps(area), c.kept) << c.filter << " flags " << c.flags;
   }
 }
 
@@ -85,6 +88,7 @@ class BatchFilesTest : public ::testing::Test {
 
   TestFolder folder;
   AreaStore store;
+  testing::CapturedConsole console;
 };
 
 TEST_F(BatchFilesTest, AppendsOneLinePerSelectedAreaToEachGroupsFile) {
@@ -95,13 +99,13 @@ TEST_F(BatchFilesTest, AppendsOneLinePerSelectedAreaToEachGroupsFile) {
   commitArea("ECHO2", AreaFlags::Echo);
   writeFile(folder.file("tags.bat"), "@ECHO OFF\r\n");
 
-  const std::vector<std::string> batchList = {
-      folder.file("TAGS.BAT"), "E", "*", "echo %t",      // the existing file, found whatever its case
-      folder.file("TAGS.BAT"), "NB", "*", "rem %t",      // appended after the first group
-      folder.file("New.Bat"), "enlb", "*", "none %t",    // lower-case kinds select nothing
-      folder.file("New.Bat"), "LE", "*", "%t",
+  const std::vector<BatchGroup> groups = {
+      {folder.file("TAGS.BAT"), "E", "*", "echo %t"},    // the existing file, found whatever its case
+      {folder.file("TAGS.BAT"), "NB", "*", "rem %t"},    // appended after the first group
+      {folder.file("New.Bat"), "enlb", "*", "none %t"},  // lower-case kinds select nothing
+      {folder.file("New.Bat"), "LE", "*", "%t"},
   };
-  EXPECT_TRUE(writeBatchFiles(store, batchList));
+  EXPECT_TRUE(writeBatchFiles(console, store, groups));
   EXPECT_EQ(readFile(folder.file("tags.bat")), "@ECHO OFF\r\necho ECHO1\r\necho ECHO2\r\nrem NET\r\nrem BAD\r\n");
   EXPECT_FALSE(fileExists(folder.file("TAGS.BAT")));
   EXPECT_EQ(readFile(folder.file("New.Bat")), "ECHO1\r\nLOCAL\r\nECHO2\r\n");
@@ -109,11 +113,11 @@ TEST_F(BatchFilesTest, AppendsOneLinePerSelectedAreaToEachGroupsFile) {
 
 TEST_F(BatchFilesTest, AFileThatCannotBeOpenedFailsOnlyItsGroup) {
   commitArea("ECHO1", AreaFlags::Echo);
-  const std::vector<std::string> batchList = {
-      folder.file("NOSUCHDIR/A.BAT"), "E", "*", "%t",
-      folder.file("B.BAT"), "E", "*", "%t",
+  const std::vector<BatchGroup> groups = {
+      {folder.file("NOSUCHDIR/A.BAT"), "E", "*", "%t"},
+      {folder.file("B.BAT"), "E", "*", "%t"},
   };
-  EXPECT_FALSE(writeBatchFiles(store, batchList));
+  EXPECT_FALSE(writeBatchFiles(console, store, groups));
   EXPECT_EQ(readFile(folder.file("B.BAT")), "ECHO1\r\n");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -54,6 +55,7 @@ class DescriptionListTest : public ::testing::Test {
 
   TestFolder folder;
   AreaStore store;
+  testing::CapturedConsole console;
 };
 
 TEST_F(DescriptionListTest, ListsFillDescriptionsBelowDirectives) {
@@ -71,14 +73,14 @@ TEST_F(DescriptionListTest, ListsFillDescriptionsBelowDirectives) {
             "FIDO_SYSOP Second text");  // the last line for a tag wins; no line end
   writeFile(folder.file("SECOND.NA"), "FIDO_SYSOP Later list\n");
 
-  readDescriptionList(store, folder.file("FIRST.NA"));  // found whatever its case
+  readDescriptionList(console, store, folder.file("FIRST.NA"));  // found whatever its case
   EXPECT_EQ(descriptionOf("FIDO_SYSOP"), "Second text");
   EXPECT_EQ(descriptionOf("SPECIAL"), "From ECHOSDESC");
   EXPECT_EQ(descriptionOf("lower"), "lower");
   EXPECT_EQ(descriptionOf("BARE"), "BARE");
 
-  readDescriptionList(store, folder.file("missing.na"));
-  readDescriptionList(store, folder.file("SECOND.NA"));
+  readDescriptionList(console, store, folder.file("missing.na"));
+  readDescriptionList(console, store, folder.file("SECOND.NA"));
   EXPECT_EQ(descriptionOf("FIDO_SYSOP"), "Later list");
 }
 

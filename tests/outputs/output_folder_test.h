@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "areas/area_store.h"
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno::testing {
@@ -25,6 +26,7 @@ class OutputFolderTest : public ::testing::Test {
 
   TestFolder folder;
   AreaStore store;
+  CapturedConsole console;
 
  private:
   std::filesystem::path previous_;

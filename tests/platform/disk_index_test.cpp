@@ -35,15 +35,18 @@ TEST(DiskIndex, KeepsTheFirstValueOfEveryKeyExactly) {
   EXPECT_FALSE(testing::fileExists(folder.file("idx")));
 }
 
+// A link planted under the name of a scratch file must not make the run write
+// over the file it points to: an empty file would take a database happily.
 TEST(DiskIndex, NeverWritesThroughASymbolicLink) {
   TestFolder folder;
-  testing::writeFile(folder.file("victim"), "keep");
+  testing::writeFile(folder.file("victim"), "");
   ASSERT_EQ(::symlink(folder.file("victim").c_str(), folder.file("idx").c_str()), 0);
   std::string error;
   auto index = DiskIndex::create(folder.file("idx"), error);
-  ASSERT_TRUE(index) << error;
-  index->insertIfAbsent("KEY", 1);
-  EXPECT_EQ(testing::readFile(folder.file("victim")), "keep");
+  if (index) index->insertIfAbsent("KEY", 1);
+  index.reset();
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(testing::readFile(folder.file("victim")), "");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "platform/free_memory.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-
-#include "driver/progress_meter.h"
 
 namespace varno {
 

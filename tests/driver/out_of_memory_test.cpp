@@ -1,4 +1,4 @@
-#include "driver/end_run.h"
+#include "driver/out_of_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ namespace {
 TEST(OutOfMemoryDeathTest, EndsTheRunWithStatus255) {
   EXPECT_EXIT(
       {
-        installOutOfMemoryHandler();
+        Console console([](std::string_view) {}, [](std::string_view) {});
+        installOutOfMemoryHandler(console);
         void* huge = ::operator new(std::size_t{1} << 50);
         ::operator delete(huge);
       },

@@ -1,4 +1,4 @@
-#include "outputs/output_backup.h"
+#include "platform/output_backup.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/console.h"
 #include "platform/dos_path.h"
 #include "platform/text.h"
 
@@ -72,11 +71,11 @@ bool preserveAs(const std::string& current, const std::string& backup, std::stri
 
 }  // namespace
 
-void reportOutputError(std::string_view name, std::string_view reason) {
-  console().errLine("ERROR: " + std::string(name) + " not written: " + std::string(reason) + ". ");
+void reportOutputError(Console& console, std::string_view name, std::string_view reason) {
+  console.errLine("ERROR: " + std::string(name) + " not written: " + std::string(reason) + ". ");
 }
 
-BackedUpOutput backupOutput(const std::string& name) {
+BackedUpOutput backupOutput(Console& console, const std::string& name) {
   BackedUpOutput result;
   result.outputName = toUpperAscii(name);
   const auto dot = result.outputName.find_last_of('.');
@@ -88,19 +87,19 @@ BackedUpOutput backupOutput(const std::string& name) {
   result.outputPath = resolveDosPath(current);
   result.backupPath = resolveDosPath(backup);
   if (ext == "VRN") {
-    console().outLine();
-    reportOutputError(result.outputName, "its own name is the backup name");
+    console.outLine();
+    reportOutputError(console, result.outputName, "its own name is the backup name");
     return result;
   }
   if (isOrdinaryFile(result.outputPath)) {
-    console().outLine("Saving '" + current + "' as '" + backup + "'.");
+    console.outLine("Saving '" + current + "' as '" + backup + "'.");
     std::string reason;
     if (!preserveAs(result.outputPath, result.backupPath, reason)) {
-      reportOutputError(result.outputName, reason);
+      reportOutputError(console, result.outputName, reason);
       return result;
     }
   } else {
-    console().outLine();
+    console.outLine();
   }
   result.ok = true;
   return result;

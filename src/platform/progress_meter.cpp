@@ -1,8 +1,7 @@
-#include "driver/progress_meter.h"
+#include "platform/progress_meter.h"
 
 #include <string>
 
-#include "driver/console.h"
 
 namespace varno {
 
@@ -56,11 +55,6 @@ void ProgressMeter::finish() {
   pendingWidth_ = 0;
   shownFirst_ = -1;
   shownSecond_ = -1;
-}
-
-ProgressMeter& progressMeter() {
-  static ProgressMeter meter([](std::string_view text) { console().out(text); });
-  return meter;
 }
 
 }  // namespace varno

@@ -31,10 +31,4 @@ class ProgressMeter {
   std::int32_t shownSecond_ = 0;
 };
 
-// The process-wide meter, writing to the console's standard output.
-ProgressMeter& progressMeter();
-
-// The memory still available to the process, in K (for the meter's first figure).
-std::int32_t freeMemoryK();
-
 }  // namespace varno

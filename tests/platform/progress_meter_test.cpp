@@ -1,4 +1,4 @@
-#include "driver/progress_meter.h"
+#include "platform/progress_meter.h"
 
 #include <gtest/gtest.h>
 

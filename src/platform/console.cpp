@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "platform/console.h"
 
 #include <unistd.h>
 
@@ -24,11 +24,17 @@ constexpr std::size_t kFlushSize = 16 * 1024;
 }  // namespace
 
 Console::Console(int outFd, int errFd)
-    : outFd_(outFd), errFd_(errFd), outIsTerminal_(::isatty(outFd) == 1) {}
+    : writeOut_([outFd](std::string_view text) { writeAll(outFd, text); }),
+      writeErr_([errFd](std::string_view text) { writeAll(errFd, text); }),
+      outIsTerminal_(::isatty(outFd) == 1),
+      meter_([this](std::string_view text) { out(text); }) {}
+
+Console::Console(Writer out, Writer err)
+    : writeOut_(std::move(out)), writeErr_(std::move(err)), meter_([this](std::string_view text) { this->out(text); }) {}
 
 void Console::out(std::string_view text) {
   if (outIsTerminal_) {
-    writeAll(outFd_, text);
+    writeOut_(text);
     return;
   }
   pending_.append(text);
@@ -44,7 +50,7 @@ void Console::outLine(std::string_view text) {
 
 void Console::err(std::string_view text) {
   flush();
-  writeAll(errFd_, text);
+  writeErr_(text);
 }
 
 void Console::errLine(std::string_view text) {
@@ -53,13 +59,9 @@ void Console::errLine(std::string_view text) {
 }
 
 void Console::flush() {
-  writeAll(outFd_, pending_);
+  if (pending_.empty()) return;
+  writeOut_(pending_);
   pending_.clear();
-}
-
-Console& console() {
-  static Console instance(STDOUT_FILENO, STDERR_FILENO);
-  return instance;
 }
 
 }  // namespace varno

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace varno {
 
 struct BackedUpOutput {
@@ -21,9 +23,9 @@ struct BackedUpOutput {
 
 // Saves the existing output as BASE.VRN and completes the caller's console line
 // with "Saving '...' as '...'." or a bare line end.
-BackedUpOutput backupOutput(const std::string& name);
+BackedUpOutput backupOutput(Console& console, const std::string& name);
 
 // "ERROR: " with the output's name and the reason, on standard error.
-void reportOutputError(std::string_view name, std::string_view reason);
+void reportOutputError(Console& console, std::string_view name, std::string_view reason);
 
 }  // namespace varno

@@ -2,17 +2,31 @@
 // progress meter relies on it) and flushed at each line end otherwise; standard
 // error is never buffered, and standard output is flushed before anything goes
 // to standard error, so the two keep their order on a shared screen.
+//
+// The console is made once, by the driver, and handed to every phase; the
+// progress meter belongs to it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/progress_meter.h"
 
 namespace varno {
 
 class Console {
  public:
+  using Writer = std::function<void(std::string_view)>;
+
+  // The process's console on two file descriptors.
   Console(int outFd, int errFd);
+  // Both streams into functions (tests); standard output counts as no terminal.
+  Console(Writer out, Writer err);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console() { flush(); }
 
   void out(std::string_view text);
   void out(std::int64_t number);
@@ -21,14 +35,14 @@ class Console {
   void errLine(std::string_view text = {});
   void flush();
 
- private:
-  int outFd_;
-  int errFd_;
-  bool outIsTerminal_;
-  std::string pending_;
-};
+  ProgressMeter& meter() { return meter_; }
 
-// The process-wide console on file descriptors 1 and 2.
-Console& console();
+ private:
+  Writer writeOut_;
+  Writer writeErr_;
+  bool outIsTerminal_ = false;
+  std::string pending_;
+  ProgressMeter meter_;
+};
 
 }  // namespace varno

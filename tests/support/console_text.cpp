@@ -1,4 +1,4 @@
-#include "e2e/console_text.h"
+#include "support/console_text.h"
 
 #include <string_view>
 

@@ -7,12 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/output_file.h"
 
 namespace varno {
 
 // `writeContent` writes the whole file and returns the count to report. False,
 // after an "ERROR: " message, when the output was left as it was.
-bool writeFreshOutput(const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent);
+bool writeFreshOutput(Console& console, const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent);
 
 }  // namespace varno

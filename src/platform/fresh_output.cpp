@@ -1,0 +1,26 @@
+#include "platform/fresh_output.h"
+
+#include "platform/output_backup.h"
+
+namespace varno {
+
+bool writeFreshOutput(Console& console, const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent) {
+  const BackedUpOutput output = backupOutput(console, fileName);
+  if (!output.ok) return false;
+  OutputFile file;
+  if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {
+    reportOutputError(console, output.outputName, file.error());
+    return false;
+  }
+  const std::int32_t written = writeContent(file);
+  console.meter().finish();
+  if (!file.finish()) {
+    reportOutputError(console, output.outputName, file.error());
+    return false;
+  }
+  console.out(written);
+  console.outLine(" areas written. ");
+  return true;
+}
+
+}  // namespace varno
