@@ -17,6 +17,11 @@ inline bool isServedByMaximus(const AreaRecord& area) {
   return isMaximusArea(area) && !area.has(AreaFlags::PassThru);
 }
 
+// Served by Maximus and named: it gets a MSGAREA.CTL block and a place in the
+// menus. An area that numbering could not name has neither, since a block
+// without a name breaks the area compiler.
+inline bool isWrittenForMaximus(const AreaRecord& area) { return isServedByMaximus(area) && !area.name().empty(); }
+
 // Listed in the three editors' configurations: read locally (Loc) and stored
 // (not pass-through), whatever the kind.
 inline bool isEditorArea(const AreaRecord& area) {

@@ -47,6 +47,10 @@ void AreaStore::open(const std::string& folder) {
   overflowAt_.clear();
 }
 
+std::vector<std::string> AreaStore::scratchFiles() const {
+  return {folder_ + "/" + kDataFile, folder_ + "/" + kNameIndexFile, folder_ + "/" + kTagIndexFile};
+}
+
 void AreaStore::close() {
   data_.remove();
   if (names_) names_->remove();

@@ -59,6 +59,9 @@ class AreaStore {
 
   std::int32_t areaCount() const { return nextRecordNo_ - 1; }
 
+  // The paths of the three scratch files, open or not.
+  std::vector<std::string> scratchFiles() const;
+
  private:
   struct Overflow {
     std::uint64_t offset = 0;

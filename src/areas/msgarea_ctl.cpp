@@ -69,13 +69,13 @@ std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area
   return lines;
 }
 
-bool writeMsgAreaCtl(Console& console, AreaStore& store, const std::string& fileName) {
+bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName) {
   console.out("[MsgArea.Ctl]     ");
-  return writeFreshOutput(console, fileName, [&](OutputFile& out) {
+  return writeFreshOutput(console, outputs, fileName, [&](OutputFile& out) {
     std::int32_t visited = 0;
     std::int32_t written = 0;
     store.forEach([&](AreaRecord& area) {
-      if (isServedByMaximus(area)) {
+      if (isWrittenForMaximus(area)) {
         ++written;
         writeAreaBlock(console, area, out);
       }

@@ -7,11 +7,12 @@
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "platform/console.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
 // False when the file could not be written completely (reported on the console).
-bool writeMsgAreaCtl(Console& console, AreaStore& store, const std::string& fileName);
+bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName);
 
 // The lines of an area's block, without their indentation. An area that allows
 // neither public nor private messages is reported on the console.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "areas/area_classes.h"
 #include "platform/free_memory.h"
@@ -14,12 +15,15 @@ namespace {
 
 constexpr std::int32_t kCounterLimit = 10000;
 
-// The counter state, carried from one area to the next within the run.
+// The counter state, carried from one area to the next within the run. Every
+// number below a prefix's next counter is taken (the counter passes only numbers
+// that are taken or that it gives, and nothing is freed while numbering runs), so
+// a prefix that comes back resumes there instead of stepping over them again.
 struct NumberingState {
-  std::string lastPrefix;
-  std::int32_t counter = 1;
+  std::unordered_map<std::string, std::int32_t> nextCounter;
   std::int32_t numbersAdded = 0;
   std::int32_t visited = 0;
+  bool allNamed = true;
 };
 
 std::string counterText(std::int32_t counter) {
@@ -52,21 +56,18 @@ void assignName(Console& console, AreaStore& store, NumberingState& state, AreaR
     }
     prefix += "%#";
   }
-  if (prefix == state.lastPrefix) {
-    ++state.counter;
-  } else {
-    state.lastPrefix = prefix;
-    state.counter = 1;
-  }
-  for (;; ++state.counter) {
-    if (state.counter >= kCounterLimit) {
-      console.out("ERROR : Area number exceeds 10,000 per group.");
+  std::int32_t& counter = state.nextCounter.try_emplace(prefix, 1).first->second;
+  for (;; ++counter) {
+    if (counter >= kCounterLimit) {
+      console.outLine("ERROR : Area number exceeds 10,000 per group.");
+      state.allNamed = false;
       return;
     }
     std::string name = prefix;
-    replaceFirst(name, "%#", counterText(state.counter));
+    replaceFirst(name, "%#", counterText(counter));
     if (!store.nameExists(name)) {
       area.setName(std::move(name));
+      ++counter;
       return;
     }
   }
@@ -84,13 +85,14 @@ void numberArea(Console& console, AreaStore& store, NumberingState& state, AreaR
 
 }  // namespace
 
-void numberAreas(Console& console, AreaStore& store) {
+bool numberAreas(Console& console, AreaStore& store) {
   NumberingState state;
   console.outLine("<Area Numbering> ");
   store.forEach([&](AreaRecord& area) { numberArea(console, store, state, area); });
   console.meter().finish();
   console.out(state.numbersAdded);
   console.outLine(" area numbers added.                 ");
+  return state.allNamed;
 }
 
 }  // namespace varno

@@ -9,6 +9,8 @@
 
 namespace varno {
 
-void numberAreas(Console& console, AreaStore& store);
+// False when an area could not be named: a prefix ran out of its 9999 numbers.
+// Such an area keeps an empty name and is reported on the console.
+bool numberAreas(Console& console, AreaStore& store);
 
 }  // namespace varno

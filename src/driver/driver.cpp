@@ -48,7 +48,8 @@ int runPhasesOf(Run& run, const std::vector<std::string>& arguments) {
     }
   }
 
-  const bool allWritten = runPhases({console, run.store, run.settings, run.areasRead, run.printSummary});
+  const bool allWritten =
+      runPhases({console, run.outputs, run.store, run.settings, run.areasRead, run.printSummary});
   console.outLine("Cleaning up. ");
   run.store.close();
   console.flush();
@@ -61,9 +62,13 @@ int runProgram(Console& console, const std::vector<std::string>& arguments) {
   Run run(console);
   try {
     run.store.open();
+    for (const std::string& file : run.store.scratchFiles()) run.outputs.reserve(file);
     return runPhasesOf(run, arguments);
   } catch (const RunError& error) {
     printError(console, error);
+    // The scratch files are this run's own: nothing ever reads them again. A run
+    // refused because another holds the folder has created none.
+    run.store.close();
     return error.status();
   }
 }

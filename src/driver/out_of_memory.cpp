@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/interrupt_cleanup.h"
+
 namespace varno {
 
 namespace {
@@ -12,7 +14,9 @@ namespace {
 Console* runConsole = nullptr;
 
 void outOfMemory() {
-  // Nothing here allocates: the message goes straight to the descriptor.
+  // Nothing here allocates: the files go as after a signal, and the message
+  // straight to the descriptor.
+  undoInterruptedWork();
   if (runConsole != nullptr) runConsole->flush();
   constexpr char kMessage[] = "Out of memory. \n";
   [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);

@@ -22,7 +22,7 @@ enum class Separator { None, Single, Double };
 struct Phase {
   Separator before;
   bool (*gate)(const PhaseInput&);
-  // False when an output could not be written.
+  // False when the phase did not do all it should: the run ends with status 1.
   bool (*action)(const PhaseInput&);
   Separator after;
 };
@@ -39,10 +39,7 @@ const Phase kPhases[] = {
      },
      Separator::None},
     {Separator::Single, always,
-     [](const PhaseInput& in) {
-       numberAreas(in.console, in.store);
-       return true;
-     },
+     [](const PhaseInput& in) { return numberAreas(in.console, in.store); },
      Separator::None},
     {Separator::Single, [](const PhaseInput& in) { return !in.settings.descriptionLists.empty(); },
      [](const PhaseInput& in) {
@@ -53,41 +50,41 @@ const Phase kPhases[] = {
     {Separator::Double, always, nothing, Separator::None},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.areasBbsFile.empty(); },
      [](const PhaseInput& in) {
-       return writeAreasBbs(in.console, in.store, in.settings.areasBbsFile, "Sysop", in.settings.defaultOrigin);
+       return writeAreasBbs(in.console, in.outputs, in.store, in.settings.areasBbsFile, "Sysop", in.settings.defaultOrigin);
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.msgAreaCtlFile.empty(); },
-     [](const PhaseInput& in) { return writeMsgAreaCtl(in.console, in.store, in.settings.msgAreaCtlFile); },
+     [](const PhaseInput& in) { return writeMsgAreaCtl(in.console, in.outputs, in.store, in.settings.msgAreaCtlFile); },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.maxCtlFile.empty(); },
      [](const PhaseInput& in) {
-       return writeMaxCtl(in.console, in.store, in.settings.addresses, in.settings.maxCtlFile);
+       return writeMaxCtl(in.console, in.outputs, in.store, in.settings.addresses, in.settings.maxCtlFile);
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.timedCfgFile.empty(); },
      [](const PhaseInput& in) {
-       return writeTimedCfg(in.console, in.store, in.settings.addresses, in.settings.timedCfgFile);
+       return writeTimedCfg(in.console, in.outputs, in.store, in.settings.addresses, in.settings.timedCfgFile);
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.msgedCfgFile.empty(); },
      [](const PhaseInput& in) {
-       return writeMsgedCfg(in.console, in.store, in.settings.addresses, in.settings.msgedCfgFile);
+       return writeMsgedCfg(in.console, in.outputs, in.store, in.settings.addresses, in.settings.msgedCfgFile);
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.goldedCfgFile.empty(); },
      [](const PhaseInput& in) {
-       return writeGoldedCfg(in.console, in.store, in.settings.addresses, in.settings.goldedCfgFile);
+       return writeGoldedCfg(in.console, in.outputs, in.store, in.settings.addresses, in.settings.goldedCfgFile);
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.menuListFile.empty(); },
      [](const PhaseInput& in) {
        const RunSettings& s = in.settings;
-       return writeMenuFile(in.console, in.store, s.menuExclusiveKeys, s.menuListFile, s.menuTemplateFile,
+       return writeMenuFile(in.console, in.outputs, in.store, s.menuExclusiveKeys, s.menuListFile, s.menuTemplateFile,
                             s.menuSortOption == "NUMERICAL");
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.batchGroups.empty(); },
-     [](const PhaseInput& in) { return writeBatchFiles(in.console, in.store, in.settings.batchGroups); },
+     [](const PhaseInput& in) { return writeBatchFiles(in.console, in.outputs, in.store, in.settings.batchGroups); },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return in.printSummary; },
      [](const PhaseInput& in) {

@@ -7,19 +7,22 @@
 #include "areas/area_store.h"
 #include "driver/run_settings.h"
 #include "platform/console.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
 // What the phases work with. The settings are complete and only read from here on.
 struct PhaseInput {
   Console& console;
+  RunOutputs& outputs;
   AreaStore& store;
   const RunSettings& settings;
   std::int32_t areasRead;
   bool printSummary;
 };
 
-// False when an output could not be written; the run then ends with status 1.
+// False when an output could not be written or an area could not be named; the
+// run then ends with status 1.
 // A failure that ends the run at once comes up as a RunError.
 bool runPhases(const PhaseInput& input);
 

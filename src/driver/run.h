@@ -9,6 +9,7 @@
 #include "areas/area_store.h"
 #include "driver/run_settings.h"
 #include "platform/console.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
@@ -20,6 +21,7 @@ struct Run {
   AreaRecord areaTemplate;
   AreaRecord currentArea;
   AreaStore store;
+  RunOutputs outputs;
   std::int32_t areasRead = 0;     // areas committed
   std::int32_t maximusAreas = 0;  // of them, Maximus areas
   bool printSummary = false;

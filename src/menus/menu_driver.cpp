@@ -5,7 +5,6 @@
 #include "areas/area_classes.h"
 #include "menus/menu_screens.h"
 #include "platform/dos_path.h"
-#include "platform/output_backup.h"
 #include "platform/output_file.h"
 #include "platform/text.h"
 
@@ -30,7 +29,7 @@ MenuSurvey surveyAreas(Console& console, AreaStore& store) {
     if (isValidLevel(area.privLevel())) {
       const char letter = POrd2Tag(area.privLevel());
       if (survey.usedLevels.find(letter) == std::string::npos) survey.usedLevels += letter;
-      if (isServedByMaximus(area)) {
+      if (isWrittenForMaximus(area)) {
         survey.entries.push_back({area.recordNo(), area.privLevel(), area.keys(), area.name()});
       }
     }
@@ -56,7 +55,7 @@ void writeFooter(const MenuTemplate& menuTemplate, OutputFile& out) {
 
 }  // namespace
 
-bool writeMenuFile(Console& console, AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
+bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
                    const std::string& templateFile, bool numerical) {
   const std::string listName = toUpperAscii(listFile);
   const std::string templateName = toUpperAscii(templateFile);
@@ -79,10 +78,7 @@ bool writeMenuFile(Console& console, AreaStore& store, const std::string& exclus
   sortMenuEntries(survey.entries, numerical);
 
   OutputFile out;
-  if (!out.open(resolveDosPath(listName), OutputFile::Mode::Replace)) {
-    reportOutputError(console, listName, out.error());
-    return false;
-  }
+  if (!outputs.open(console, out, listName, resolveDosPath(listName), OutputFile::Mode::Replace)) return false;
   for (const std::string& line : menuTemplate.header) out.writeLine(line);
   writeJumpLines(screens, out);
   writeScreens(console, menuTemplate, store, out, screens, survey.entries);

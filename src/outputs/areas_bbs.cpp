@@ -45,9 +45,9 @@ std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressM
   return written;
 }
 
-bool writeAreasBbs(Console& console, AreaStore& store, const std::string& fileName, std::string_view sysopName,
+bool writeAreasBbs(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin) {
-  return writeFreshOutput(console, fileName, [&](OutputFile& file) {
+  return writeFreshOutput(console, outputs, fileName, [&](OutputFile& file) {
     file.writeLine(std::string(origin) + "!" + std::string(sysopName));
     return writeEchoAreaLines(store, [&file](std::string_view line) { file.writeLine(line); }, console.meter());
   });

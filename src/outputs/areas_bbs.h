@@ -10,10 +10,11 @@
 #include "outputs/merge_output.h"
 #include "platform/console.h"
 #include "platform/progress_meter.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
-bool writeAreasBbs(Console& console, AreaStore& store, const std::string& fileName, std::string_view sysopName,
+bool writeAreasBbs(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin);
 
 // One echo area: "#" for pass-through, "$" for Squish, the path padded to 25

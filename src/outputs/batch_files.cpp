@@ -3,7 +3,6 @@
 #include "areas/area_classes.h"
 #include "platform/dos_path.h"
 #include "platform/free_memory.h"
-#include "platform/output_backup.h"
 #include "platform/output_file.h"
 #include "platform/regex.h"
 #include "platform/text.h"
@@ -66,7 +65,7 @@ std::string expandBatchLine(std::string_view format, const AreaRecord& area) {
   return line;
 }
 
-bool writeBatchFiles(Console& console, AreaStore& store, const std::vector<BatchGroup>& groups) {
+bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups) {
   bool allWritten = true;
   // Both counts run on from one group to the next.
   std::int32_t written = 0;
@@ -76,8 +75,7 @@ bool writeBatchFiles(Console& console, AreaStore& store, const std::vector<Batch
     console.outLine("[Batch.Bat]       ");
 
     OutputFile file;
-    if (!file.open(resolveDosPath(group.fileName), OutputFile::Mode::Append)) {
-      reportOutputError(console, group.fileName, file.error());
+    if (!outputs.open(console, file, group.fileName, resolveDosPath(group.fileName), OutputFile::Mode::Append)) {
       allWritten = false;
       continue;
     }

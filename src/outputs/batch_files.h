@@ -10,6 +10,7 @@
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "platform/console.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
@@ -50,6 +51,6 @@ std::string expandBatchLine(std::string_view format, const AreaRecord& area);
 
 // False when a batch file could not be opened or written completely; the other
 // groups are still written.
-bool writeBatchFiles(Console& console, AreaStore& store, const std::vector<BatchGroup>& groups);
+bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups);
 
 }  // namespace varno

@@ -33,8 +33,8 @@ std::string goldedAreaLine(const AreaRecord& area) {
   return line;
 }
 
-bool writeGoldedCfg(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
-  return mergeOutput(console, kMember, store, fileName, addresses);
+bool writeGoldedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(console, outputs, kMember, store, fileName, addresses);
 }
 
 }  // namespace varno

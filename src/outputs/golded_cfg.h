@@ -7,10 +7,11 @@
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "platform/console.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
-bool writeGoldedCfg(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+bool writeGoldedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
 
 // One area definition: tag, quoted description, format and type letters, path,
 // and "PVT" for netmail.

@@ -11,8 +11,8 @@ constexpr MergeMember kMember{"[Max.Ctl]         ", " Address ", {}, nullptr};
 
 }  // namespace
 
-bool writeMaxCtl(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
-  return mergeOutput(console, kMember, store, fileName, addresses);
+bool writeMaxCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(console, outputs, kMember, store, fileName, addresses);
 }
 
 }  // namespace varno

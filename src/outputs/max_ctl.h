@@ -6,9 +6,10 @@
 
 #include "areas/area_store.h"
 #include "platform/console.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
-bool writeMaxCtl(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+bool writeMaxCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
 
 }  // namespace varno

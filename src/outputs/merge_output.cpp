@@ -6,7 +6,6 @@
 #include "areas/area_classes.h"
 #include "platform/free_memory.h"
 #include "platform/line_reader.h"
-#include "platform/output_backup.h"
 #include "platform/output_file.h"
 #include "platform/text.h"
 #include "platform/word_reader.h"
@@ -93,10 +92,10 @@ bool mergeLines(LineSource& oldLines, std::span<const std::string_view> areaKeyw
   return true;
 }
 
-bool mergeOutput(Console& console, const MergeMember& member, AreaStore& store, const std::string& fileName,
+bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& member, AreaStore& store, const std::string& fileName,
                  const std::vector<std::string>& addresses) {
   console.out(member.label);
-  const BackedUpOutput output = backupOutput(console, fileName);
+  const BackedUpOutput output = outputs.backupOutput(console, fileName);
   if (!output.ok) return false;
 
   BackupLines oldLines(output.backupPath);

@@ -20,6 +20,7 @@
 #include "areas/area_store.h"
 #include "platform/console.h"
 #include "platform/progress_meter.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
@@ -58,7 +59,7 @@ bool mergeLines(LineSource& oldLines, std::span<const std::string_view> areaKeyw
 // Prints the label, saves the old file as BASE.VRN, merges the backup into the
 // new output and, for a member with area lines, prints how many it wrote.
 // False, after an "ERROR: " message, when the output was left as it was.
-bool mergeOutput(Console& console, const MergeMember& member, AreaStore& store, const std::string& fileName,
+bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& member, AreaStore& store, const std::string& fileName,
                  const std::vector<std::string>& addresses);
 
 // How often an editor writer shows its progress.

@@ -32,8 +32,8 @@ std::string msgedAreaLine(const AreaRecord& area) {
   return line;
 }
 
-bool writeMsgedCfg(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
-  return mergeOutput(console, kMember, store, fileName, addresses);
+bool writeMsgedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(console, outputs, kMember, store, fileName, addresses);
 }
 
 }  // namespace varno

@@ -7,10 +7,11 @@
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "platform/console.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
-bool writeMsgedCfg(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
+bool writeMsgedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName);
 
 // One area definition: base format, type, quoted description, path, tag, and
 // "PVT " for netmail; it always ends with a blank.

@@ -31,8 +31,8 @@ std::string timedAreaLine(const AreaRecord& area) {
   return line;
 }
 
-bool writeTimedCfg(Console& console, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
-  return mergeOutput(console, kMember, store, fileName, addresses);
+bool writeTimedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {
+  return mergeOutput(console, outputs, kMember, store, fileName, addresses);
 }
 
 }  // namespace varno

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/interrupt_cleanup.h"
 #include "platform/scratch_file.h"
 
 namespace varno {
@@ -29,6 +30,7 @@ std::unique_ptr<DiskIndex> DiskIndex::create(const std::string& path, std::strin
     error = index->db_ ? sqlite3_errmsg(index->db_) : "cannot open";
     return nullptr;
   }
+  index->cleanupSlot_ = registerTemporaryFile(path);
   if (!index->prepare(error)) return nullptr;
   return index;
 }
@@ -54,6 +56,7 @@ DiskIndex::~DiskIndex() {
   sqlite3_finalize(insert_);
   sqlite3_finalize(lookup_);
   if (db_) sqlite3_close(db_);
+  releaseTemporaryFile(cleanupSlot_);
 }
 
 void DiskIndex::fail(const char* what) {
@@ -92,6 +95,8 @@ void DiskIndex::remove() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
   removeIfPresent(path_);
+  releaseTemporaryFile(cleanupSlot_);
+  cleanupSlot_ = -1;
 }
 
 }  // namespace varno

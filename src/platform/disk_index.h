@@ -43,6 +43,7 @@ class DiskIndex {
   sqlite3_stmt* lookup_ = nullptr;
   std::string path_;
   std::string error_;
+  int cleanupSlot_ = -1;  // deleted by an interrupted run's clean-up
 };
 
 }  // namespace varno

@@ -1,6 +1,8 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <vector>
@@ -83,6 +85,15 @@ std::string resolveDosPath(const std::string& name) {
 bool isOrdinaryFile(const std::string& resolvedPath) {
   struct stat info;
   return ::stat(resolvedPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string fileIdentity(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  char real[PATH_MAX];
+  const std::string canonical = ::realpath(folder.c_str(), real) ? std::string(real) : folder;
+  return canonical + "/" + toUpperAscii(withoutTrailingDots(name));
 }
 
 }  // namespace varno

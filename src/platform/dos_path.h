@@ -13,4 +13,8 @@ std::string resolveDosPath(const std::string& name);
 // True when the name (resolved as above) is an ordinary file.
 bool isOrdinaryFile(const std::string& resolvedPath);
 
+// One text per file as DOS sees it: the real path of the folder and the name in
+// upper case without trailing dots, so that two names of one file compare equal.
+std::string fileIdentity(const std::string& path);
+
 }  // namespace varno

@@ -1,11 +1,11 @@
 #include "platform/fresh_output.h"
 
-#include "platform/output_backup.h"
+
 
 namespace varno {
 
-bool writeFreshOutput(Console& console, const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent) {
-  const BackedUpOutput output = backupOutput(console, fileName);
+bool writeFreshOutput(Console& console, RunOutputs& outputs, const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent) {
+  const BackedUpOutput output = outputs.backupOutput(console, fileName);
   if (!output.ok) return false;
   OutputFile file;
   if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {

@@ -9,11 +9,12 @@
 
 #include "platform/console.h"
 #include "platform/output_file.h"
+#include "platform/run_outputs.h"
 
 namespace varno {
 
 // `writeContent` writes the whole file and returns the count to report. False,
 // after an "ERROR: " message, when the output was left as it was.
-bool writeFreshOutput(Console& console, const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent);
+bool writeFreshOutput(Console& console, RunOutputs& outputs, const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent);
 
 }  // namespace varno

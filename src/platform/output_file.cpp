@@ -5,22 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "platform/interrupt_cleanup.h"
+#include "platform/temporary_files.h"
 
 namespace varno {
 
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // The mode a replaced file keeps: its own when it exists, else what a fresh
 // file would get under the current umask.
@@ -47,26 +41,41 @@ bool OutputFile::open(const std::string& path, Mode mode) {
   mode_ = mode;
   target_ = path;
   if (mode == Mode::Append) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd_ < 0) fail("cannot open");
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+    created_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    struct stat info;
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0) {
+      appendedFrom_ = info.st_size;
+      appendSlot_ = registerAppend(fd_, appendedFrom_);
+      if (created_) temporarySlot_ = registerTemporaryFile(path);
+    } else {
+      fail("cannot open");
+      closeAndRelease();
+    }
   } else {
-    std::string pattern = folderOf(path) + "/.varno-new-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    removeStaleTemporaries(folderOf(path));
+    fd_ = createLockedTemporary(folderOf(path), kNewFilePrefix, temporary_);
     if (fd_ < 0) {
       fail("cannot create");
     } else {
-      temporary_ = name.data();
+      temporarySlot_ = registerTemporaryFile(temporary_);
     }
   }
   return fd_ >= 0;
 }
 
-void OutputFile::flushBuffer() {
+// Appends go out in whole lines until the end, so that a file cut off by the
+// system between two writes still ends with a whole line.
+void OutputFile::flushBuffer(bool wholeLinesOnly) {
+  std::size_t end = buffer_.size();
+  if (wholeLinesOnly && mode_ == Mode::Append) {
+    const auto lastLineEnd = buffer_.rfind('\n');
+    end = lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1;
+  }
   std::size_t done = 0;
-  while (fd_ >= 0 && done < buffer_.size()) {
-    const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (fd_ >= 0 && done < end) {
+    const ssize_t wrote = ::write(fd_, buffer_.data() + done, end - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
       if (wrote == 0) errno = ENOSPC;
@@ -75,13 +84,13 @@ void OutputFile::flushBuffer() {
     }
     done += static_cast<std::size_t>(wrote);
   }
-  buffer_.clear();
+  buffer_.erase(0, ok() ? end : buffer_.size());
 }
 
 void OutputFile::write(std::string_view text) {
   if (fd_ < 0 || !ok()) return;
   buffer_.append(text);
-  if (buffer_.size() >= kBufferSize) flushBuffer();
+  if (buffer_.size() >= kBufferSize) flushBuffer(true);
 }
 
 void OutputFile::writeLine(std::string_view text) {
@@ -91,26 +100,45 @@ void OutputFile::writeLine(std::string_view text) {
 
 bool OutputFile::finish() {
   if (fd_ < 0) return false;
-  flushBuffer();
+  flushBuffer(false);
   if (mode_ == Mode::Replace && ok()) {
     if (::fchmod(fd_, replacementMode(target_)) != 0) fail("cannot set permissions");
     if (ok() && ::fsync(fd_) != 0) fail("cannot write");
+    if (ok() && ::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace");
+    if (ok()) temporary_.clear();  // it is the target now
+  }
+  if (!ok()) {
+    discard();
+    return false;
   }
   if (::close(fd_) != 0) fail("cannot write");
   fd_ = -1;
-  if (mode_ == Mode::Replace) {
-    if (ok() && ::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace");
-    if (!ok()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-  }
+  if (!ok()) discard();
+  closeAndRelease();
   return ok();
 }
 
+// Leaves the target as it was: the new content is dropped, appended lines cut off.
 void OutputFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (mode_ == Mode::Append && (fd_ >= 0 || created_)) {
+    if (created_) {
+      ::unlink(target_.c_str());
+    } else if (fd_ >= 0) {
+      [[maybe_unused]] const int ignored = ::ftruncate(fd_, appendedFrom_);
+    }
+  }
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  closeAndRelease();
+}
+
+void OutputFile::closeAndRelease() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  releaseTemporaryFile(temporarySlot_);
+  releaseAppend(appendSlot_);
+  temporarySlot_ = appendSlot_ = -1;
+  created_ = false;
 }
 
 }  // namespace varno

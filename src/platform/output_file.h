@@ -1,8 +1,15 @@
 // A text or binary output written through our own buffer, with every failure kept
-// as a reason the caller can report. In Replace mode the content goes to a
-// temporary file beside the target and replaces it only when complete, so the
-// target always holds either its whole old content or the whole new one.
+// as a reason the caller can report.
+//
+// Replace: the content goes to a locked temporary file beside the target and
+// replaces it only when complete, so the target always holds either its whole old
+// content or the whole new one.
+// Append: the content goes to the end of the file (created when missing), in
+// whole lines; if anything fails, or the run is cut short, the file is put back
+// as it was.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -11,15 +18,12 @@ namespace varno {
 
 class OutputFile {
  public:
-  enum class Mode {
-    Replace,  // temporary file beside the target, moved into place by finish()
-    Append,   // created when missing, written at its end
-  };
+  enum class Mode { Replace, Append };
 
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile();  // an unfinished Replace leaves the target untouched
+  ~OutputFile();  // unfinished: the target is left (or put back) as it was
 
   bool open(const std::string& path, Mode mode);
   void write(std::string_view text);
@@ -33,14 +37,19 @@ class OutputFile {
   const std::string& error() const { return error_; }
 
  private:
-  void flushBuffer();
+  void flushBuffer(bool wholeLinesOnly);
   void fail(const std::string& what);
   void discard();
+  void closeAndRelease();
 
   int fd_ = -1;
   Mode mode_ = Mode::Replace;
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;   // Replace: the new content until it takes the target's name
+  off_t appendedFrom_ = 0;  // Append: the length to put back on failure
+  bool created_ = false;    // Append: the file did not exist before
+  int temporarySlot_ = -1;
+  int appendSlot_ = -1;
   std::string buffer_;
   std::string error_;
 };

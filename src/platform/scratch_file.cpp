@@ -5,18 +5,23 @@
 
 #include <cerrno>
 
+#include "platform/interrupt_cleanup.h"
+
 namespace varno {
 
 bool removeIfPresent(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 ScratchFile::~ScratchFile() {
   if (fd_ >= 0) ::close(fd_);
+  releaseTemporaryFile(cleanupSlot_);
 }
 
 bool ScratchFile::createNew(const std::string& path) {
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd_ >= 0) path_ = path;
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  path_ = path;
+  cleanupSlot_ = registerTemporaryFile(path);
+  return true;
 }
 
 std::int64_t ScratchFile::readAt(std::uint64_t offset, char* data, std::size_t size) const {
@@ -50,6 +55,8 @@ void ScratchFile::remove() {
   fd_ = -1;
   if (!path_.empty()) removeIfPresent(path_);
   path_.clear();
+  releaseTemporaryFile(cleanupSlot_);
+  cleanupSlot_ = -1;
 }
 
 }  // namespace varno

@@ -29,6 +29,7 @@ class ScratchFile {
  private:
   int fd_ = -1;
   std::string path_;
+  int cleanupSlot_ = -1;  // deleted by an interrupted run's clean-up
 };
 
 // Deletes a file if it is there; a missing file is not an error.

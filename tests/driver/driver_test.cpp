@@ -81,6 +81,29 @@ TEST_F(DriverTest, FatalEndsCarryTheirStatusAndMessage) {
   }
 }
 
+// A prefix has 9999 numbers. The areas beyond them stay nameless: they are
+// reported one line each, left out of MSGAREA.CTL, and the run fails.
+TEST_F(DriverTest, AreasBeyondTheNumbersOfAPrefixAreReportedAndLeftOut) {
+  std::string configuration = "MAXALL\nMSGAREACTL MSGAREA.CTL\n";
+  for (int i = 0; i < 10001; ++i) configuration += "ECHOAREA E" + std::to_string(i) + " /e\n";
+  configuration += "MAXGROUP B\nECHOAREA LAST /last\n";
+  writeFile("SQUISH.CFG", configuration);
+  EXPECT_EQ(run({"SQUISH.CFG"}), 1);
+  const std::string out = console.takeOut();
+  const std::string report = "ERROR : Area number exceeds 10,000 per group.\n";
+  const std::size_t first = out.find(report);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(out.find(report, first + report.size()), first + report.size());
+  EXPECT_EQ(out.find(report, first + 2 * report.size()), std::string::npos);
+  EXPECT_NE(out.find("10002 area numbers added.                 \n"), std::string::npos);
+  EXPECT_NE(out.find("[MsgArea.Ctl]     \n10000 areas written. \n"), std::string::npos);
+
+  const std::string control = readFile("MSGAREA.CTL");
+  EXPECT_EQ(control.find("Area \r\n"), std::string::npos);
+  EXPECT_NE(control.find("Area 9999\r\n\r\n  MsgName     E9998\r\n"), std::string::npos);
+  EXPECT_NE(control.find("Area B01\r\n\r\n  MsgName     LAST\r\n"), std::string::npos);
+}
+
 TEST_F(DriverTest, AFolderInUseByAnotherRunIsRefusedBeforeTheBanner) {
   AreaStore other;
   other.open(".");

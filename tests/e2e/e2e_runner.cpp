@@ -4,15 +4,16 @@
 //
 // A case folder holds:
 //   args              the command-line arguments, one per line (may be missing)
+//   file_size_limit   the largest file the run may write, in bytes (may be missing)
 //   input/            files copied into the run's folder before the run
 //   expected/status   the exit status (0 when missing)
 //   expected/stdout   standard output, progress texts removed (empty when missing)
 //   expected/stderr   standard error (empty when missing)
 //   expected/files/   files the run must leave with exactly these bytes
-//   expected/scratch_kept   present when the run ends early and leaves its scratch
-//                     files (M_DATA.SWP, M_NIDX.SWP, M_TIDX.SWP) behind
+//   expected/deleted  input files the run must delete, one name per line
 // After the run the folder must hold the input files and the expected files and
-// nothing else; input files that are not expected files must be unchanged.
+// nothing else (no scratch or temporary file, however the run ended); input
+// files that are not expected files must be unchanged.
 // "${REALWORLD}" in args, input files and expected texts stands for the real-world
 // data folder (the program names the files it reads on the console).
 #include <algorithm>
@@ -97,7 +98,11 @@ TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
   TestFolder work;
   for (const auto& [name, content] : inputs) writeFile(work.file(name), substituted(content));
 
-  const RunOutcome outcome = runVarno(work.path(), argumentsOf(caseDir));
+  varno::testing::RunLimits limits;
+  if (const std::string limit = readFile((caseDir / "file_size_limit").string()); !limit.empty()) {
+    limits.fileSizeLimit = std::stol(limit);
+  }
+  const RunOutcome outcome = runVarno(work.path(), argumentsOf(caseDir), limits);
 
   const fs::path expected = caseDir / "expected";
   const std::string statusText = readFile((expected / "status").string());
@@ -107,10 +112,6 @@ TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
 
   const auto expectedFiles = filesBelow(expected / "files");
   auto actualFiles = filesBelow(work.path());
-  const bool scratchKept = fs::exists(expected / "scratch_kept");
-  for (const char* scratch : {"M_DATA.SWP", "M_NIDX.SWP", "M_TIDX.SWP"}) {
-    EXPECT_EQ(actualFiles.erase(scratch) == 1, scratchKept) << scratch;
-  }
   for (const auto& [name, content] : expectedFiles) {
     const auto actual = actualFiles.find(name);
     if (actual == actualFiles.end()) {
@@ -119,8 +120,14 @@ TEST_P(EndToEnd, MatchesExpectedConsoleAndFiles) {
       EXPECT_EQ(actual->second, substituted(content)) << "in file " << name;
     }
   }
+  const std::string deletedList = readFile((expected / "deleted").string());
   for (const auto& [name, content] : inputs) {
-    if (!expectedFiles.count(name) && !actualFiles.count(name)) ADD_FAILURE() << "input file deleted: " << name;
+    const bool expectedGone = deletedList.find(name + "\n") != std::string::npos;
+    if (expectedGone) {
+      EXPECT_EQ(actualFiles.count(name), 0u) << "input file not deleted: " << name;
+    } else if (!expectedFiles.count(name) && !actualFiles.count(name)) {
+      ADD_FAILURE() << "input file deleted: " << name;
+    }
   }
   for (const auto& [name, content] : actualFiles) {
     if (expectedFiles.count(name)) continue;

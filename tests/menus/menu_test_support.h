@@ -6,6 +6,7 @@
 #include <string>
 
 #include "areas/area_store.h"
+#include "platform/run_outputs.h"
 #include "support/captured_console.h"
 #include "support/test_folder.h"
 
@@ -32,6 +33,7 @@ class MenuStoreFixture : public ::testing::Test {
   TestFolder folder;
   AreaStore store;
   CapturedConsole console;
+  RunOutputs outputs;
 };
 
 }  // namespace varno::testing

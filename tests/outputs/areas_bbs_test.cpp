@@ -71,17 +71,17 @@ TEST_F(AreasBbsTest, EveryEchoAreaAndOnlyEchoAreas) {
 TEST_F(AreasBbsTest, WrittenFromScratchWithTheOldFileKept) {
   writeFile(folder.file("areas.bbs"), "old list\n");
   store.commit(echoArea("E", "C:\\E", 0));
-  ASSERT_TRUE(writeAreasBbs(console, store, "areas.bbs", "Sysop", "My BBS"));
+  ASSERT_TRUE(writeAreasBbs(console, outputs, store, "areas.bbs", "Sysop", "My BBS"));
   EXPECT_EQ(readFile("areas.bbs"), "My BBS!Sysop\r\nC:\\E" + std::string(21, ' ') + " E" + std::string(13, ' ') + " \r\n");
   EXPECT_EQ(readFile("AREAS.VRN"), "old list\n");
 
-  ASSERT_TRUE(writeAreasBbs(console, store, "other.bbs", "Sysop", ""));
+  ASSERT_TRUE(writeAreasBbs(console, outputs, store, "other.bbs", "Sysop", ""));
   EXPECT_EQ(readFile("OTHER.BBS").substr(0, 8), "!Sysop\r\n");
 
   writeFile(folder.file("plain"), "not a folder\n");
-  EXPECT_FALSE(writeAreasBbs(console, store, "plain/areas.bbs", "Sysop", ""));
+  EXPECT_FALSE(writeAreasBbs(console, outputs, store, "plain/areas.bbs", "Sysop", ""));
   writeFile(folder.file("LIST.VRN"), "keep\n");
-  EXPECT_FALSE(writeAreasBbs(console, store, "list.vrn", "Sysop", ""));
+  EXPECT_FALSE(writeAreasBbs(console, outputs, store, "list.vrn", "Sysop", ""));
   EXPECT_EQ(readFile("LIST.VRN"), "keep\n");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/run_outputs.h"
 #include "support/captured_console.h"
 #include "support/test_folder.h"
 
@@ -89,6 +90,7 @@ class BatchFilesTest : public ::testing::Test {
   TestFolder folder;
   AreaStore store;
   testing::CapturedConsole console;
+  RunOutputs outputs;
 };
 
 TEST_F(BatchFilesTest, AppendsOneLinePerSelectedAreaToEachGroupsFile) {
@@ -105,7 +107,7 @@ TEST_F(BatchFilesTest, AppendsOneLinePerSelectedAreaToEachGroupsFile) {
       {folder.file("New.Bat"), "enlb", "*", "none %t"},  // lower-case kinds select nothing
       {folder.file("New.Bat"), "LE", "*", "%t"},
   };
-  EXPECT_TRUE(writeBatchFiles(console, store, groups));
+  EXPECT_TRUE(writeBatchFiles(console, outputs, store, groups));
   EXPECT_EQ(readFile(folder.file("tags.bat")), "@ECHO OFF\r\necho ECHO1\r\necho ECHO2\r\nrem NET\r\nrem BAD\r\n");
   EXPECT_FALSE(fileExists(folder.file("TAGS.BAT")));
   EXPECT_EQ(readFile(folder.file("New.Bat")), "ECHO1\r\nLOCAL\r\nECHO2\r\n");
@@ -117,7 +119,7 @@ TEST_F(BatchFilesTest, AFileThatCannotBeOpenedFailsOnlyItsGroup) {
       {folder.file("NOSUCHDIR/A.BAT"), "E", "*", "%t"},
       {folder.file("B.BAT"), "E", "*", "%t"},
   };
-  EXPECT_FALSE(writeBatchFiles(console, store, groups));
+  EXPECT_FALSE(writeBatchFiles(console, outputs, store, groups));
   EXPECT_EQ(readFile(folder.file("B.BAT")), "ECHO1\r\n");
 }
 

@@ -92,7 +92,7 @@ class MergedOutputTest : public testing::OutputFolderTest {
   }
 };
 
-using Writer = bool (*)(Console&, AreaStore&, const std::vector<std::string>&, const std::string&);
+using Writer = bool (*)(Console&, RunOutputs&, AreaStore&, const std::vector<std::string>&, const std::string&);
 
 struct WholeFileCase {
   const char* name;
@@ -124,7 +124,7 @@ TEST_F(MergedOutputTest, EachMemberRegeneratesItsBlocksInPlace) {
   for (const WholeFileCase& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(folder.file(c.fileName), c.old);
-    ASSERT_TRUE(c.write(console, store, addresses, c.fileName));
+    ASSERT_TRUE(c.write(console, outputs, store, addresses, c.fileName));
     EXPECT_EQ(readFile(c.fileName), c.expected);
     std::string backup = toUpperAscii(c.fileName);
     backup.replace(backup.size() - 3, 3, "VRN");
@@ -134,7 +134,7 @@ TEST_F(MergedOutputTest, EachMemberRegeneratesItsBlocksInPlace) {
 
 TEST_F(MergedOutputTest, FirstRunWritesTheBlocksOnly) {
   commitSampleAreas();
-  ASSERT_TRUE(writeGoldedCfg(console, store, {"1:2/3"}, "golded.cfg"));
+  ASSERT_TRUE(writeGoldedCfg(console, outputs, store, {"1:2/3"}, "golded.cfg"));
   EXPECT_EQ(readFile("GOLDED.CFG"), "Address 1:2/3\r\n"
                                     "Area  FIDO_SYSOP \"Sysops chat\" ME C:\\MSG\\SYSOP \r\n"
                                     "Area  NETMAIL \"NETMAIL\" FN C:\\MSG\\NET PVT\r\n");
@@ -144,7 +144,7 @@ TEST_F(MergedOutputTest, FirstRunWritesTheBlocksOnly) {
 TEST_F(MergedOutputTest, NamesAreFoundAsOnDosAndKeepTheirSpelling) {
   writeFile(folder.file("timed.cfg"), "Address 9:9/9\nUserName Sysop\n");
   writeFile(folder.file("Timed.Vrn"), "older backup\n");
-  ASSERT_TRUE(writeTimedCfg(console, store, {"1:2/3"}, "TIMED.cfg"));
+  ASSERT_TRUE(writeTimedCfg(console, outputs, store, {"1:2/3"}, "TIMED.cfg"));
   EXPECT_EQ(files(), (std::set<std::string>{"timed.cfg", "Timed.Vrn"}));
   EXPECT_EQ(readFile("timed.cfg"), " Address 1:2/3\r\nUserName Sysop\r\n");
   EXPECT_EQ(readFile("Timed.Vrn"), "Address 9:9/9\nUserName Sysop\n");
@@ -152,24 +152,24 @@ TEST_F(MergedOutputTest, NamesAreFoundAsOnDosAndKeepTheirSpelling) {
 
 TEST_F(MergedOutputTest, AnOlderBackupIsTheTemplateWhenTheFileIsGone) {
   writeFile(folder.file("MAX.VRN"), "Name My BBS\nAddress 9:9/9\n");
-  ASSERT_TRUE(writeMaxCtl(console, store, {"1:2/3"}, "max.ctl"));
+  ASSERT_TRUE(writeMaxCtl(console, outputs, store, {"1:2/3"}, "max.ctl"));
   EXPECT_EQ(readFile("MAX.CTL"), "Name My BBS\r\n Address 1:2/3\r\n");
   EXPECT_EQ(readFile("MAX.VRN"), "Name My BBS\nAddress 9:9/9\n");
 }
 
 TEST_F(MergedOutputTest, OutputsThatCannotBeReplacedAreLeftAsTheyWere) {
   writeFile(folder.file("config.vrn"), "Address 9:9/9\n");
-  EXPECT_FALSE(writeMaxCtl(console, store, {"1:2/3"}, "config.vrn"));
+  EXPECT_FALSE(writeMaxCtl(console, outputs, store, {"1:2/3"}, "config.vrn"));
   EXPECT_EQ(readFile("config.vrn"), "Address 9:9/9\n");
 
   writeFile(folder.file("plain"), "a file, not a folder\n");
-  EXPECT_FALSE(writeTimedCfg(console, store, {"1:2/3"}, "plain/timed.cfg"));
+  EXPECT_FALSE(writeTimedCfg(console, outputs, store, {"1:2/3"}, "plain/timed.cfg"));
 
   fs::create_directory("MSGED.VRN");  // a backup that cannot be read
-  EXPECT_FALSE(writeMsgedCfg(console, store, {"1:2/3"}, "msged.cfg"));
+  EXPECT_FALSE(writeMsgedCfg(console, outputs, store, {"1:2/3"}, "msged.cfg"));
 
   fs::create_directory("GOLDED.CFG");  // an output that is a folder
-  EXPECT_FALSE(writeGoldedCfg(console, store, {"1:2/3"}, "golded.cfg"));
+  EXPECT_FALSE(writeGoldedCfg(console, outputs, store, {"1:2/3"}, "golded.cfg"));
 
   EXPECT_EQ(files(), (std::set<std::string>{"config.vrn", "plain", "MSGED.VRN", "GOLDED.CFG"}));
 }
@@ -194,7 +194,7 @@ TEST_F(MergedOutputTest, AFileThatCannotBeReplacedKeepsItsContent) {
   writeFile(folder.file("TIMED.CFG"), "Address 9:9/9\n");
   const Immutable locked(folder.file("TIMED.CFG"));
   if (!locked.set()) GTEST_SKIP() << "chattr not available here";
-  EXPECT_FALSE(writeTimedCfg(console, store, {"1:2/3"}, "timed.cfg"));
+  EXPECT_FALSE(writeTimedCfg(console, outputs, store, {"1:2/3"}, "timed.cfg"));
   EXPECT_EQ(readFile("TIMED.CFG"), "Address 9:9/9\n");
   EXPECT_EQ(readFile("TIMED.VRN"), "Address 9:9/9\n");
   EXPECT_EQ(files(), (std::set<std::string>{"TIMED.CFG", "TIMED.VRN"}));
@@ -205,7 +205,7 @@ TEST_F(MergedOutputTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
   writeFile(sub + "/MAX.CTL", "Address 9:9/9\n");
   const Immutable locked(sub);
   if (!locked.set()) GTEST_SKIP() << "chattr not available here";
-  EXPECT_FALSE(writeMaxCtl(console, store, {"1:2/3"}, "ro/max.ctl"));
+  EXPECT_FALSE(writeMaxCtl(console, outputs, store, {"1:2/3"}, "ro/max.ctl"));
   EXPECT_EQ(readFile(sub + "/MAX.CTL"), "Address 9:9/9\n");
   EXPECT_EQ(fs::directory_iterator(sub)->path().filename(), "MAX.CTL");
 }
@@ -246,7 +246,8 @@ TEST_F(MergedOutputTest, RealWorldFilesKeepEveryLineThatIsNotOurs) {
     SCOPED_TRACE(c.sample);
     const std::string old = readFile(realWorld + "/" + c.sample);
     writeFile(folder.file("SAMPLE.CFG"), old);
-    ASSERT_TRUE(c.write(console, store, addresses, "SAMPLE.CFG"));
+    RunOutputs run;  // each sample is a run of its own: SAMPLE.VRN is taken again
+    ASSERT_TRUE(c.write(console, run, store, addresses, "SAMPLE.CFG"));
 
     std::set<std::string> generated;
     for (const std::string& line : addressLines(c.addressLayout, addresses)) generated.insert(line);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "areas/area_store.h"
+#include "platform/run_outputs.h"
 #include "support/captured_console.h"
 #include "support/test_folder.h"
 
@@ -27,6 +28,7 @@ class OutputFolderTest : public ::testing::Test {
   TestFolder folder;
   AreaStore store;
   CapturedConsole console;
+  RunOutputs outputs;
 
  private:
   std::filesystem::path previous_;

@@ -1,0 +1,2 @@
+!Sysop
+$/msg/sysop               FIDO_SYSOP     2:5020/2 
