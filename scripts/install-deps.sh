@@ -2,7 +2,10 @@
 # Installs the Debian packages varno needs to build and test, when any is missing.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libsqlite3-dev libpcre2-dev libgtest-dev libgmock-dev)
+# clang with its sanitizer and libFuzzer runtimes builds the fuzz targets;
+# llvm's symbolizer puts names on the stacks of sanitizer reports.
+packages=(g++ make cmake pkg-config libsqlite3-dev libpcre2-dev libgtest-dev libgmock-dev
+          clang libclang-rt-14-dev llvm)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

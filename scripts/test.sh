@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds varno and runs every test: unit tests and end-to-end cases; then the
 # same suite built with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/.
+# build-asan/, and each fuzz target for a short while (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -16,3 +16,6 @@ cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1" \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+
+echo "== Fuzz targets, ${FUZZ_SECONDS:-20} s each (build-fuzz/)"
+./scripts/fuzz.sh
