@@ -101,7 +101,8 @@ trap 'if [ "$keep" = 1 ]; then echo "(Scratch files kept in $scratch.)"; else rm
 # SQUISH.CFG of case $2 with $3 areas into folder $1. The area lines are the same
 # in every case: a netmail, a bad-message and two local areas, then echo areas
 # with unique tags in the styles SU.GENERAL.1234 and FIDO_SYSOP_1234; one echo in
-# 250 is pass-through, one in 100 carries a MAXOPT line.
+# 250 is pass-through, one in 100 carries a MAXOPT line. Outside the groups case
+# the areas come in groups of 5,000 (E0, E1, ...), each numbered E001, E002 ...
 write_squish_cfg() {
   mawk -v kind="$2" -v n="$3" '
   function out(s) { print s }
@@ -110,7 +111,10 @@ write_squish_cfg() {
     return pre[i % 7] "." word[int(i / 7) % 12] "." i
   }
   function area(line, i,   keys, k, bit) {
-    if (kind == "groups") out(";MAXGROUP G" (i % 20 + 1))
+    # A prefix holds 9999 numbers: a large system groups its areas in blocks.
+    # (Letters, not G1..G20: the names of G1 would run into those of G10..G19.)
+    if (kind == "groups") out(";MAXGROUP " substr("ABCDFGHJKLMNPQRSTVWZ", i % 20 + 1, 1))
+    else if (i % 5000 == 1) out(";MAXGROUP E" int(i / 5000))
     out(line)
     if (kind == "menu") {
       keys = ""; k = int(i / 3) % 16

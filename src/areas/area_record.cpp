@@ -11,6 +11,7 @@ AreaRecord AreaRecord::fromTemplate(const AreaRecord& areaTemplate) {
   record.nodeList_.clear();
   record.path_.clear();
   record.unchangedSinceLoad_ = false;
+  record.nameChanged_ = record.tagChanged_ = true;
   return record;
 }
 
@@ -22,13 +23,22 @@ AreaKind AreaRecord::kind() const {
 }
 
 std::string AreaRecord::quotedDescription() const {
-  std::string quoted = "\"" + description_ + "\"";
-  std::replace(quoted.begin() + 1, quoted.end() - 1, '"', '\'');
+  std::string quoted;
+  appendQuotedDescription(quoted);
   return quoted;
+}
+
+void AreaRecord::appendQuotedDescription(std::string& out) const {
+  const std::size_t start = out.size() + 1;
+  out += '"';
+  out += description_;
+  std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '"', '\'');
+  out += '"';
 }
 
 void AreaRecord::setTag(std::string tag) {
   touch();
+  tagChanged_ = true;
   tag_ = std::move(tag);
   if (descPriority_ <= DescPriority::Tag) {
     descPriority_ = DescPriority::Tag;
@@ -112,25 +122,28 @@ bool AreaRecord::readSlot(std::string_view in) {
   touch();
   ByteReader reader(in);
   flags_ = reader.u32();
-  name_ = reader.text();
+  reader.text(name_);
   privLevel_ = reader.i16();
   keys_ = reader.u32();
   renumDays_ = reader.i16();
   renumMax_ = reader.i16();
-  nodeList_ = reader.text();
+  reader.text(nodeList_);
   originAddress_ = reader.i16();
-  originText_ = reader.text();
-  description_ = reader.text();
-  tag_ = reader.text();
+  reader.text(originText_);
+  reader.text(description_);
+  reader.text(tag_);
   descPriority_ = reader.i16();
-  path_ = reader.text();
-  group_ = reader.text();
-  numberTemplate_ = reader.text();
-  extraLines_.reset();
+  reader.text(path_);
+  reader.text(group_);
+  reader.text(numberTemplate_);
   if (reader.i16() != 0) {
-    extraLines_.emplace();
+    // A record decoded again and again (a walk) keeps its buffers.
+    if (!extraLines_) extraLines_.emplace();
     const std::uint32_t count = reader.u32();
-    for (std::uint32_t i = 0; i < count && reader.ok(); ++i) extraLines_->push_back(reader.text());
+    extraLines_->resize(std::min<std::size_t>(count, in.size()));
+    for (std::string& line : *extraLines_) reader.text(line);
+  } else {
+    extraLines_.reset();
   }
   return reader.ok();
 }

@@ -71,6 +71,7 @@ class AreaRecord {
 
   AreaKind kind() const;
   std::string quotedDescription() const;
+  void appendQuotedDescription(std::string& out) const;
   std::size_t storedSize() const;
 
   void setFlags(std::uint32_t flags) {
@@ -80,6 +81,7 @@ class AreaRecord {
   void setFlag(std::uint32_t flag, bool on) { setFlags(on ? (flags_ | flag) : (flags_ & ~flag)); }
   void setName(std::string name) {
     touch();
+    nameChanged_ = true;
     name_ = std::move(name);
   }
   void setPrivLevel(PrivLevel level) {
@@ -156,6 +158,10 @@ class AreaRecord {
   // Set by the store when it loads the record and cleared by every change, so
   // that releasing an unchanged copy costs nothing.
   bool unchangedSinceLoad_ = false;
+  // Cleared by the store when it loads the record: a loaded record's name and
+  // tag were offered to the indexes when it was released with them.
+  bool nameChanged_ = true;
+  bool tagChanged_ = true;
 };
 
 }  // namespace varno

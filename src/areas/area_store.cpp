@@ -10,8 +10,8 @@ namespace varno {
 
 namespace {
 
-// Walks read this many slots at once: one read per slot is several times slower.
-constexpr std::int32_t kWalkChunkSlots = 256;
+// Walks and commits move through the data file this many slots at a time.
+constexpr std::int32_t kWindowSlots = 512;
 constexpr std::uint64_t kSlot = AreaStore::kSlotSize;
 
 std::uint64_t slotOffset(std::int32_t recordNo) { return static_cast<std::uint64_t>(recordNo) * kSlot; }
@@ -36,15 +36,17 @@ void AreaStore::open(const std::string& folder) {
     if (!removeIfPresent(folder + "/" + file)) scratchFailure(file, std::strerror(errno));
   }
   std::string error;
-  names_ = DiskIndex::create(folder + "/" + kNameIndexFile, error);
+  names_ = HashIndex::create(folder + "/" + kNameIndexFile, error);
   if (!names_) scratchFailure(kNameIndexFile, error);
-  tags_ = DiskIndex::create(folder + "/" + kTagIndexFile, error);
+  tags_ = HashIndex::create(folder + "/" + kTagIndexFile, error);
   if (!tags_) scratchFailure(kTagIndexFile, error);
   if (!data_.createNew(folder + "/" + kDataFile)) scratchFailure(kDataFile, std::strerror(errno));
   nextRecordNo_ = 1;
   dataEnd_ = 0;
+  emptyNameEntered_ = emptyTagEntered_ = false;
   overflowOf_.clear();
   overflowAt_.clear();
+  window_ = Window{};
 }
 
 std::vector<std::string> AreaStore::scratchFiles() const {
@@ -57,44 +59,95 @@ void AreaStore::close() {
   if (tags_) tags_->remove();
   names_.reset();
   tags_.reset();
+  window_ = Window{};
   lock_.release();
 }
 
 void AreaStore::commit(AreaRecord record) {
   record.recordNo_ = nextRecordNo_++;
   record.unchangedSinceLoad_ = false;
+  record.nameChanged_ = record.tagChanged_ = true;
   freeSlotPage(record.recordNo_);
+  // New slots are written through the window too: a commit costs no system call.
+  const auto held = static_cast<std::int32_t>(window_.bytes.size() / kSlot);
+  if (record.recordNo_ < window_.first || record.recordNo_ >= window_.first + held) {
+    moveWindow(record.recordNo_, false);
+  }
+  window_.end = std::max(window_.end, record.recordNo_ + 1);
   release(std::move(record));
 }
 
 void AreaStore::release(AreaRecord record) { writeBack(record); }
 
 void AreaStore::writeBack(AreaRecord& record) {
-  if (record.unchangedSinceLoad_) return;  // nothing to write; its keys were entered before
-  std::string form;
-  form.reserve(record.storedSize());
-  record.writeSlot(form);
-
-  const std::int32_t n = record.recordNo_;
-  const std::size_t head = std::min<std::size_t>(form.size(), kSlot);
-  if (!data_.writeAt(slotOffset(n), form.data(), head)) scratchFailure(kDataFile, std::strerror(errno));
-  dataEnd_ = std::max(dataEnd_, slotOffset(n) + head);
-  writeOverflow(n, std::string_view(form).substr(head));
-  for (WalkWindow* walk : walks_) {
-    if (n > walk->current && n < walk->end) walk->end = n;
+  if (!record.unchangedSinceLoad_) {
+    form_.clear();
+    record.writeSlot(form_);
+    const std::int32_t n = record.recordNo_;
+    const std::size_t head = std::min<std::size_t>(form_.size(), kSlot);
+    writeHead(n, std::string_view(form_).substr(0, head));
+    dataEnd_ = std::max(dataEnd_, slotOffset(n) + head);
+    writeOverflow(n, std::string_view(form_).substr(head));
   }
-
   // A discarded, never committed area (number 0) must not capture its keys:
   // later lookups expect the committed area of a tag.
-  if (n == 0) return;
-  names_->insertIfAbsent(record.name_, n);
-  tags_->insertIfAbsent(record.tag_, n);
-  checkIndex(*names_, kNameIndexFile);
-  checkIndex(*tags_, kTagIndexFile);
+  if (record.recordNo_ != 0) offerKeys(record);
 }
 
-void AreaStore::checkIndex(const DiskIndex& index, const char* file) {
-  if (!index.error().empty()) scratchFailure(file, index.error());
+// Enters the record's name and tag unless a record released earlier has them.
+void AreaStore::offerKeys(const AreaRecord& record) {
+  const auto offer = [&](Key key, const std::string& text, bool changed, bool& emptyEntered) {
+    if (!changed) return;  // offered when the record was released with it
+    if (text.empty()) {
+      emptyEntered = true;
+    } else {
+      indexOf(key).insertIfAbsent(text, record.recordNo_);
+      checkIndex(key);
+    }
+  };
+  offer(Key::Name, record.name_, record.nameChanged_, emptyNameEntered_);
+  offer(Key::Tag, record.tag_, record.tagChanged_, emptyTagEntered_);
+}
+
+void AreaStore::checkIndex(Key key) {
+  const std::string& error = indexOf(key).error();
+  if (!error.empty()) scratchFailure(key == Key::Name ? kNameIndexFile : kTagIndexFile, error);
+}
+
+void AreaStore::writeHead(std::int32_t recordNo, std::string_view head) {
+  if (recordNo >= window_.first && recordNo < window_.end) {
+    std::memcpy(window_.bytes.data() + slotOffset(recordNo - window_.first), head.data(), head.size());
+    window_.dirty = true;
+  } else if (!data_.writeAt(slotOffset(recordNo), head.data(), head.size())) {
+    scratchFailure(kDataFile, std::strerror(errno));
+  }
+}
+
+// Writes the window's committed slots out (the slots after the last record may
+// hold overflow areas, which the window must not overwrite).
+void AreaStore::flushWindow() {
+  if (!window_.dirty) return;
+  const std::int32_t end = std::min(window_.end, nextRecordNo_);
+  if (end > window_.first &&
+      !data_.writeAt(slotOffset(window_.first), window_.bytes.data(), slotOffset(end - window_.first))) {
+    scratchFailure(kDataFile, std::strerror(errno));
+  }
+  window_.dirty = false;
+}
+
+// The window at `first`: read from the file for a walk, or empty for new slots.
+void AreaStore::moveWindow(std::int32_t first, bool read) {
+  flushWindow();
+  window_.first = first;
+  window_.bytes.assign(slotOffset(kWindowSlots), '\0');
+  if (!read) {
+    window_.end = first;
+    return;
+  }
+  window_.end = std::min(first + kWindowSlots, nextRecordNo_);
+  if (data_.readAt(slotOffset(first), window_.bytes.data(), slotOffset(window_.end - first)) < 0) {
+    scratchFailure(kDataFile, std::strerror(errno));
+  }
 }
 
 // Overflow areas lie beyond the last slot in use and beyond everything written.
@@ -148,74 +201,108 @@ void AreaStore::moveOverflow(std::int32_t owner) {
   }
 }
 
-AreaRecord AreaStore::decode(std::int32_t recordNo, std::string_view head) {
-  std::string joined;
+// Fills the record from its slot (in the window, or read on its own) and its
+// overflow area, if it has one.
+void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record) {
+  std::string_view slot;
+  if (recordNo >= window_.first && recordNo < window_.end) {
+    slot = std::string_view(window_.bytes).substr(slotOffset(recordNo - window_.first), kSlot);
+  } else {
+    slotBytes_.resize(kSlot);
+    const std::int64_t got = data_.readAt(slotOffset(recordNo), slotBytes_.data(), kSlot);
+    if (got < 0) scratchFailure(kDataFile, std::strerror(errno));
+    slotBytes_.resize(static_cast<std::size_t>(got));
+    slot = slotBytes_;
+  }
   const auto overflow = overflowOf_.find(recordNo);
   if (overflow != overflowOf_.end()) {
     const std::size_t size = overflow->second.size;
-    joined.assign(head.substr(0, kSlot));
-    joined.resize(kSlot + size);
-    if (data_.readAt(overflow->second.offset, joined.data() + kSlot, size) != static_cast<std::int64_t>(size)) {
+    if (slot.data() != slotBytes_.data()) slotBytes_.assign(slot);
+    slotBytes_.resize(kSlot + size);
+    if (data_.readAt(overflow->second.offset, slotBytes_.data() + kSlot, size) != static_cast<std::int64_t>(size)) {
       scratchFailure(kDataFile, "cannot read an overflow area");
     }
-    head = joined;
+    slot = slotBytes_;
   }
-  AreaRecord record;
-  if (!record.readSlot(head)) scratchFailure(kDataFile, "record " + std::to_string(recordNo) + " is damaged");
+  if (!record.readSlot(slot)) scratchFailure(kDataFile, "record " + std::to_string(recordNo) + " is damaged");
   record.recordNo_ = recordNo;
   record.unchangedSinceLoad_ = true;
-  return record;
+  record.nameChanged_ = record.tagChanged_ = false;
 }
 
 AreaRecord AreaStore::load(std::int32_t recordNo) {
-  std::string head(kSlot, '\0');
-  const std::int64_t got = data_.readAt(slotOffset(recordNo), head.data(), head.size());
-  if (got < 0) scratchFailure(kDataFile, std::strerror(errno));
-  head.resize(static_cast<std::size_t>(got));
-  return decode(recordNo, head);
+  AreaRecord record;
+  decodeInto(recordNo, record);
+  return record;
+}
+
+// The first record released with the key.
+std::optional<std::int32_t> AreaStore::find(Key key, std::string_view text) {
+  const auto recordNo = indexOf(key).find(text);
+  checkIndex(key);
+  return recordNo;
 }
 
 bool AreaStore::nameExists(std::string_view name) {
-  const bool exists = names_->find(name).has_value();
-  checkIndex(*names_, kNameIndexFile);
-  return exists;
+  return name.empty() ? emptyNameEntered_ : find(Key::Name, name).has_value();
 }
 
-std::optional<AreaRecord> AreaStore::findIn(DiskIndex& index, std::string_view key) {
-  if (key.empty()) return std::nullopt;
-  const auto recordNo = index.find(key);
-  checkIndex(index, &index == names_.get() ? kNameIndexFile : kTagIndexFile);
+std::optional<std::int32_t> AreaStore::recordNoOfTag(std::string_view tag) {
+  if (tag.empty()) return std::nullopt;
+  return find(Key::Tag, tag);
+}
+
+void AreaStore::recordNosOfTags(std::span<const std::string_view> tags,
+                                std::vector<std::optional<std::int32_t>>& recordNos) {
+  tags_->findEach(tags, recordNos);
+  checkIndex(Key::Tag);
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    if (tags[i].empty()) recordNos[i].reset();
+  }
+}
+
+std::optional<AreaRecord> AreaStore::findByName(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  const auto recordNo = find(Key::Name, name);
   if (!recordNo) return std::nullopt;
   return load(*recordNo);
 }
 
-std::optional<AreaRecord> AreaStore::findByName(std::string_view name) { return findIn(*names_, name); }
+std::optional<AreaRecord> AreaStore::findByTag(std::string_view tag) {
+  const auto recordNo = recordNoOfTag(tag);
+  if (!recordNo) return std::nullopt;
+  return load(*recordNo);
+}
 
-std::optional<AreaRecord> AreaStore::findByTag(std::string_view tag) { return findIn(*tags_, tag); }
+void AreaStore::forEachOf(std::span<const std::int32_t> recordNos,
+                          const std::function<void(AreaRecord&, std::size_t)>& visit) {
+  // A window is worth its read when a fair share of its slots will be visited.
+  constexpr std::size_t kWorthAWindow = kWindowSlots / 32;
+  AreaRecord record;
+  for (std::size_t i = 0; i < recordNos.size(); ++i) {
+    const std::int32_t n = recordNos[i];
+    if (i == 0 || n != recordNos[i - 1]) {
+      if (i > 0) writeBack(record);
+      if (n < window_.first || n >= window_.end) {
+        const auto windowEnd = std::lower_bound(recordNos.begin() + static_cast<std::ptrdiff_t>(i), recordNos.end(),
+                                                n + kWindowSlots);
+        if (static_cast<std::size_t>(windowEnd - recordNos.begin()) - i >= kWorthAWindow) moveWindow(n, true);
+      }
+      decodeInto(n, record);
+    }
+    visit(record, i);
+  }
+  if (!recordNos.empty()) writeBack(record);
+}
 
 void AreaStore::forEach(const std::function<void(AreaRecord&)>& visit) {
-  WalkWindow window;
-  walks_.push_back(&window);
-  std::string chunk;
-  std::int32_t chunkFirst = 0;
+  AreaRecord record;
   for (std::int32_t n = 1; n < nextRecordNo_; ++n) {
-    if (n >= window.end) {
-      const std::int32_t count = std::min(kWalkChunkSlots, nextRecordNo_ - n);
-      chunk.resize(static_cast<std::size_t>(count) * kSlot);
-      const std::int64_t got = data_.readAt(slotOffset(n), chunk.data(), chunk.size());
-      if (got < 0) scratchFailure(kDataFile, std::strerror(errno));
-      chunk.resize(static_cast<std::size_t>(got));
-      chunkFirst = n;
-      window.end = n + count;
-    }
-    window.current = n;
-    const std::size_t at = static_cast<std::size_t>(n - chunkFirst) * kSlot;
-    const std::string_view head = at < chunk.size() ? std::string_view(chunk).substr(at, kSlot) : std::string_view{};
-    AreaRecord record = decode(n, head);
+    if (n < window_.first || n >= window_.end) moveWindow(n, true);
+    decodeInto(n, record);
     visit(record);
-    release(std::move(record));
+    writeBack(record);
   }
-  walks_.pop_back();
 }
 
 }  // namespace varno

@@ -1,12 +1,13 @@
-// The committed areas of a run, on disk: a data file with a 1024-byte slot per
-// record (slot n at byte 1024 × n) and two indexes, by Maximus name and by tag.
+// The committed areas of a run, on disk: a data file with a 256-byte slot per
+// record (slot n at byte 256 × n) and two indexes, by Maximus name and by tag.
 // Records are numbered 1, 2, 3 ... in commit order and every walk visits them in
-// that order. Only the records being worked on are in memory.
+// that order. Only the records being worked on are in memory, with a window of
+// slots that walks and commits read and write in one go.
 //
 // A record from the store is a working copy; release() writes it back and enters
 // its name and tag in the indexes, where the first record released with a key
 // keeps it. A copy released unchanged writes nothing. A record whose stored form
-// exceeds its slot keeps the first 1024 bytes there and the rest in an overflow
+// exceeds its slot keeps the first 256 bytes there and the rest in an overflow
 // area further on in the data file.
 #pragma once
 
@@ -15,21 +16,22 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "areas/area_record.h"
-#include "platform/disk_index.h"
 #include "platform/folder_lock.h"
+#include "platform/hash_index.h"
 #include "platform/scratch_file.h"
 
 namespace varno {
 
 class AreaStore {
  public:
-  static constexpr std::size_t kSlotSize = 1024;
+  static constexpr std::size_t kSlotSize = 256;
   static constexpr const char* kDataFile = "M_DATA.SWP";
   static constexpr const char* kNameIndexFile = "M_NIDX.SWP";
   static constexpr const char* kTagIndexFile = "M_TIDX.SWP";
@@ -39,7 +41,7 @@ class AreaStore {
   AreaStore& operator=(const AreaStore&) = delete;
 
   // Takes the folder's lock, deletes scratch files left by an earlier run and
-  // creates empty ones. Any failure ends the run.
+  // creates empty ones. Any failure ends the run (RunError).
   void open(const std::string& folder = ".");
   // Closes and deletes the scratch files.
   void close();
@@ -52,10 +54,22 @@ class AreaStore {
   bool nameExists(std::string_view name);
   std::optional<AreaRecord> findByName(std::string_view name);
   std::optional<AreaRecord> findByTag(std::string_view tag);
+  // The number of the first record released with the tag, without loading it.
+  std::optional<std::int32_t> recordNoOfTag(std::string_view tag);
+  // The same for many tags at once, each index page read once for all its tags.
+  void recordNosOfTags(std::span<const std::string_view> tags, std::vector<std::optional<std::int32_t>>& recordNos);
 
-  // Visits records 1, 2, 3 ... in order; each is released (written back when
-  // changed) before the next is loaded.
+  // Visits records 1, 2, 3 ... in order; each is written back, when changed,
+  // before the next is visited. The record handed over is one object reused for
+  // the whole walk.
   void forEach(const std::function<void(AreaRecord&)>& visit);
+
+  // Visits the records numbered, which must come in ascending order; a number
+  // that repeats is one visit per mention of the same record. Each record is
+  // written back, when changed, after its last visit. Dense runs of numbers go
+  // through the window like a walk.
+  void forEachOf(std::span<const std::int32_t> recordNos,
+                 const std::function<void(AreaRecord&, std::size_t mention)>& visit);
 
   std::int32_t areaCount() const { return nextRecordNo_ - 1; }
 
@@ -63,36 +77,51 @@ class AreaStore {
   std::vector<std::string> scratchFiles() const;
 
  private:
+  enum class Key { Name, Tag };
   struct Overflow {
     std::uint64_t offset = 0;
     std::uint64_t capacity = 0;
     std::uint64_t size = 0;
   };
-  // The slots a walk has read ahead; a write into them cuts the window short.
-  struct WalkWindow {
-    std::int32_t current = 0;
-    std::int32_t end = 0;
+  // Consecutive slots held in memory; changes to them reach the file when the
+  // window moves on.
+  struct Window {
+    std::int32_t first = 0;
+    std::int32_t end = 0;  // one past the last slot held
+    std::string bytes;
+    bool dirty = false;
   };
 
   void writeBack(AreaRecord& record);
+  void offerKeys(const AreaRecord& record);
+  void writeHead(std::int32_t recordNo, std::string_view head);
   void writeOverflow(std::int32_t recordNo, std::string_view rest);
   void freeSlotPage(std::int32_t recordNo);
   void moveOverflow(std::int32_t owner);
   std::uint64_t allocate(std::uint64_t size);
-  AreaRecord decode(std::int32_t recordNo, std::string_view head);
-  std::optional<AreaRecord> findIn(DiskIndex& index, std::string_view key);
-  void checkIndex(const DiskIndex& index, const char* file);
+  void decodeInto(std::int32_t recordNo, AreaRecord& record);
+  void moveWindow(std::int32_t first, bool read);
+  void flushWindow();
+  std::optional<std::int32_t> find(Key key, std::string_view text);
+  HashIndex& indexOf(Key key) { return key == Key::Name ? *names_ : *tags_; }
+  void checkIndex(Key key);
 
   std::string folder_;
   FolderLock lock_;
   ScratchFile data_;
-  std::unique_ptr<DiskIndex> names_;
-  std::unique_ptr<DiskIndex> tags_;
+  std::unique_ptr<HashIndex> names_;
+  std::unique_ptr<HashIndex> tags_;
+  // The empty name and tag, which every record has until it gets one, are kept
+  // out of the indexes: they are in once any record has been released with them.
+  bool emptyNameEntered_ = false;
+  bool emptyTagEntered_ = false;
   std::int32_t nextRecordNo_ = 1;
   std::uint64_t dataEnd_ = 0;
   std::unordered_map<std::int32_t, Overflow> overflowOf_;
   std::map<std::uint64_t, std::int32_t> overflowAt_;
-  std::vector<WalkWindow*> walks_;
+  Window window_;
+  std::string form_;          // a stored form being written
+  std::string slotBytes_;     // a slot being read outside the window
 };
 
 }  // namespace varno

@@ -1,5 +1,7 @@
 #include "areas/msgarea_ctl.h"
 
+#include <functional>
+
 #include "areas/area_classes.h"
 #include "platform/free_memory.h"
 #include "platform/fresh_output.h"
@@ -21,18 +23,24 @@ std::string_view kindLabel(AreaKind kind) {
   return "Local       ";
 }
 
-std::string accessText(const AreaRecord& area) {
+void appendAccess(std::string& line, const AreaRecord& area) {
   // Levels outside 0-11 are never stored; a damaged record falls back to the default.
   const PrivLevel level = isValidLevel(area.privLevel()) ? area.privLevel() : kDefaultLevel;
-  std::string text(POrd2Name(level));
-  if (area.keys() != 0) text += "/" + KSet2Tags(area.keys());
-  return text;
+  line += POrd2Name(level);
+  if (area.keys() != 0) {
+    line += '/';
+    line += KSet2Tags(area.keys());
+  }
 }
 
-void writeAreaBlock(Console& console, const AreaRecord& area, OutputFile& out) {
-  out.writeLine("Area " + area.name());
+void writeAreaBlock(Console& console, const AreaRecord& area, OutputFile& out, std::string& line) {
+  out.write("Area ");
+  out.writeLine(area.name());
   out.writeLine("");
-  for (const std::string& line : areaBlockLines(console, area)) out.writeLine("  " + line);
+  forEachAreaBlockLine(console, area, line, [&out](std::string_view blockLine) {
+    out.write("  ");
+    out.writeLine(blockLine);
+  });
   out.writeLine("");
   out.writeLine("End Area");
   out.writeLine("");
@@ -41,43 +49,63 @@ void writeAreaBlock(Console& console, const AreaRecord& area, OutputFile& out) {
 
 }  // namespace
 
-std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area) {
-  std::vector<std::string> lines;
-  if (!area.tag().empty()) lines.push_back("MsgName     " + area.tag());
-  if (!area.description().empty()) lines.push_back("MsgInfo     " + area.description());
-  lines.push_back("MsgAccess   " + accessText(area));
-  if (!area.path().empty()) lines.push_back(std::string(kindLabel(area.kind())) + area.path());
-  lines.push_back(area.has(AreaFlags::SquishFormat) ? "Type        Squish " : "Type        *.Msg  ");
-  if (area.renumDays() != 0) lines.push_back("Renum Days  " + std::to_string(area.renumDays()));
-  if (area.renumMax() != 0) lines.push_back("Renum Max   " + std::to_string(area.renumMax()));
+void forEachAreaBlockLine(Console& console, const AreaRecord& area, std::string& line,
+                          const std::function<void(std::string_view)>& sink) {
+  const auto emit = [&](std::string_view keyword, std::string_view value) {
+    line.assign(keyword);
+    line += value;
+    sink(line);
+  };
+  if (!area.tag().empty()) emit("MsgName     ", area.tag());
+  if (!area.description().empty()) emit("MsgInfo     ", area.description());
+  line.assign("MsgAccess   ");
+  appendAccess(line, area);
+  sink(line);
+  if (!area.path().empty()) emit(kindLabel(area.kind()), area.path());
+  emit(area.has(AreaFlags::SquishFormat) ? "Type        Squish " : "Type        *.Msg  ", "");
+  if (area.renumDays() != 0) emit("Renum Days  ", std::to_string(area.renumDays()));
+  if (area.renumMax() != 0) emit("Renum Max   ", std::to_string(area.renumMax()));
   const bool priv = area.has(AreaFlags::Priv);
   const bool publ = area.has(AreaFlags::Publ);
   if (priv && publ) {
-    lines.push_back("Private and Public");
+    emit("Private and Public", "");
   } else if (priv) {
-    lines.push_back("Private Only");
+    emit("Private Only", "");
   } else if (publ) {
-    lines.push_back("Public Only");
+    emit("Public Only", "");
   } else {
     console.err("ERROR: Neither Public nor Private messages allowed?? ");
   }
-  if (area.has(AreaFlags::RO)) lines.push_back("Read-Only");
-  if (area.has(AreaFlags::RealName)) lines.push_back("Use Realname");
-  if (area.has(AreaFlags::AnonOK)) lines.push_back("Anonymous OK");
-  lines.push_back("Origin  " + std::to_string(area.originAddress()) + "  " + area.originText());
-  if (area.extraLines()) lines.insert(lines.end(), area.extraLines()->begin(), area.extraLines()->end());
+  if (area.has(AreaFlags::RO)) emit("Read-Only", "");
+  if (area.has(AreaFlags::RealName)) emit("Use Realname", "");
+  if (area.has(AreaFlags::AnonOK)) emit("Anonymous OK", "");
+  line.assign("Origin  ");
+  line += std::to_string(area.originAddress());
+  line += "  ";
+  line += area.originText();
+  sink(line);
+  if (area.extraLines()) {
+    for (const std::string& extra : *area.extraLines()) sink(extra);
+  }
+}
+
+std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area) {
+  std::vector<std::string> lines;
+  std::string line;
+  forEachAreaBlockLine(console, area, line, [&lines](std::string_view made) { lines.emplace_back(made); });
   return lines;
 }
 
 bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName) {
   console.out("[MsgArea.Ctl]     ");
   return writeFreshOutput(console, outputs, fileName, [&](OutputFile& out) {
+    std::string line;
     std::int32_t visited = 0;
     std::int32_t written = 0;
     store.forEach([&](AreaRecord& area) {
       if (isWrittenForMaximus(area)) {
         ++written;
-        writeAreaBlock(console, area, out);
+        writeAreaBlock(console, area, out, line);
       }
       if (visited % 10 == 0) console.meter().tick("  Memory ", freeMemoryK(), "K Areas ", written, visited % 20 == 0);
       ++visited;

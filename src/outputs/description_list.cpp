@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/free_memory.h"
@@ -17,6 +19,62 @@ namespace {
 bool isAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
+
+// Listed descriptions not yet given to their areas. A batch looks its tags up
+// together (each index page read once) and gives the descriptions in record
+// order, a whole window of areas read and written at once. Lines of one tag keep
+// their order, so the last line for a tag still wins.
+class DescriptionBatch {
+ public:
+  void add(const ListedDescription& listed) {
+    lines_.push_back({texts_.size(), listed.tag.size(), listed.description.size()});
+    texts_ += listed.tag;
+    texts_ += listed.description;
+  }
+  bool full() const { return lines_.size() >= kMaxLines || texts_.size() >= kMaxTextBytes; }
+
+  // Gives the batch's descriptions; returns how many lines named an area.
+  std::int32_t apply(AreaStore& store) {
+    tags_.clear();
+    for (const Line& line : lines_) tags_.push_back(std::string_view(texts_).substr(line.at, line.tagSize));
+    store.recordNosOfTags(tags_, found_);
+    updates_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (found_[i]) updates_.push_back({*found_[i], i});
+    }
+    std::stable_sort(updates_.begin(), updates_.end(),
+                     [](const Update& a, const Update& b) { return a.recordNo < b.recordNo; });
+    recordNos_.clear();
+    for (const Update& update : updates_) recordNos_.push_back(update.recordNo);
+    store.forEachOf(recordNos_, [this](AreaRecord& area, std::size_t i) {
+      const Line& line = lines_[updates_[i].line];
+      area.setDescription(texts_.substr(line.at + line.tagSize, line.descriptionSize), DescPriority::List);
+    });
+    const auto matched = static_cast<std::int32_t>(updates_.size());
+    lines_.clear();
+    texts_.clear();
+    return matched;
+  }
+
+ private:
+  static constexpr std::size_t kMaxLines = 4096;
+  static constexpr std::size_t kMaxTextBytes = 256 * 1024;
+  struct Line {
+    std::size_t at;
+    std::size_t tagSize;
+    std::size_t descriptionSize;
+  };
+  struct Update {
+    std::int32_t recordNo;
+    std::size_t line;
+  };
+  std::vector<Line> lines_;
+  std::string texts_;
+  std::vector<std::string_view> tags_;
+  std::vector<std::optional<std::int32_t>> found_;
+  std::vector<Update> updates_;
+  std::vector<std::int32_t> recordNos_;
+};
 
 }  // namespace
 
@@ -37,18 +95,18 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   }
   console.outLine("<Fidonet.NA>      Reading " + fileName + ".");
 
+  // The count shown while reading is that of the batches given so far.
   std::int32_t count = 0;
+  DescriptionBatch batch;
   std::string line;
   while (reader.next(line)) {
     console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", count, true);
-    std::optional<ListedDescription> listed = parseDescriptionLine(line);
+    const std::optional<ListedDescription> listed = parseDescriptionLine(line);
     if (!listed) continue;
-    std::optional<AreaRecord> area = store.findByTag(listed->tag);
-    if (!area) continue;
-    ++count;
-    area->setDescription(std::move(listed->description), DescPriority::List);
-    store.release(std::move(*area));
+    batch.add(*listed);
+    if (batch.full()) count += batch.apply(store);
   }
+  count += batch.apply(store);
   const int readError = errno;
   console.meter().finish();
   console.out(count);

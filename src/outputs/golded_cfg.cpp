@@ -12,24 +12,29 @@ constexpr std::string_view kAreaKeywords[] = {"AREA"};
 constexpr std::string_view kTypeLetters[] = {"L ", "N ", "E ", "L "};
 
 std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
-  return writeEditorAreas(store, out, meter, {goldedAreaLine, "K Areas ", EditorTicks::WhileWrittenTenfold});
+  return writeEditorAreas(store, out, meter, {appendGoldedAreaLine, "K Areas ", EditorTicks::WhileWrittenTenfold});
 }
 
 constexpr MergeMember kMember{"[Golded.Cfg]      ", "Address ", kAreaKeywords, writeAreas};
 
 }  // namespace
 
-std::string goldedAreaLine(const AreaRecord& area) {
-  std::string line = "Area  ";
+void appendGoldedAreaLine(std::string& line, const AreaRecord& area) {
+  line += "Area  ";
   line += area.tag();
   line += ' ';
-  line += area.quotedDescription();
+  area.appendQuotedDescription(line);
   line += ' ';
   line += area.has(AreaFlags::SquishFormat) ? 'M' : 'F';
   line += kTypeLetters[static_cast<int>(area.kind())];
   line += area.path();
   line += ' ';
   if (area.kind() == AreaKind::Net) line += "PVT";
+}
+
+std::string goldedAreaLine(const AreaRecord& area) {
+  std::string line;
+  appendGoldedAreaLine(line, area);
   return line;
 }
 

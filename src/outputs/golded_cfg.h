@@ -16,5 +16,6 @@ bool writeGoldedCfg(Console& console, RunOutputs& outputs, AreaStore& store, con
 // One area definition: tag, quoted description, format and type letters, path,
 // and "PVT" for netmail.
 std::string goldedAreaLine(const AreaRecord& area);
+void appendGoldedAreaLine(std::string& line, const AreaRecord& area);
 
 }  // namespace varno

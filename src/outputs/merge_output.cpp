@@ -134,9 +134,12 @@ std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, ProgressMet
                               const EditorAreaLines& lines) {
   std::int32_t written = 0;
   std::int32_t visited = 0;
+  std::string line;
   store.forEach([&](AreaRecord& area) {
     if (isEditorArea(area)) {
-      out(lines.format(area));
+      line.clear();
+      lines.append(line, area);
+      out(line);
       ++written;
     }
     const bool show = lines.rhythm == EditorTicks::EveryFifthVisit ? visited % 5 == 0 : written % 10 == 0;

@@ -69,7 +69,7 @@ enum class EditorTicks {
 };
 
 struct EditorAreaLines {
-  std::string (*format)(const AreaRecord& area);
+  void (*append)(std::string& line, const AreaRecord& area);  // adds the area's line to `line`
   std::string_view countLabel;  // the meter's second label
   EditorTicks rhythm;
 };

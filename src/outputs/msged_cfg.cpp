@@ -12,23 +12,28 @@ constexpr std::string_view kAreaKeywords[] = {"SQUISH", "FIDO"};
 constexpr std::string_view kTypeWords[] = {"l  ", "mp ", "e  ", "l  "};
 
 std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
-  return writeEditorAreas(store, out, meter, {msgedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
+  return writeEditorAreas(store, out, meter, {appendMsgedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
 }
 
 constexpr MergeMember kMember{"[Msged.Cfg]       ", " Address ", kAreaKeywords, writeAreas};
 
 }  // namespace
 
-std::string msgedAreaLine(const AreaRecord& area) {
-  std::string line(area.has(AreaFlags::SquishFormat) ? "Squish " : "Fido   ");
+void appendMsgedAreaLine(std::string& line, const AreaRecord& area) {
+  line += area.has(AreaFlags::SquishFormat) ? "Squish " : "Fido   ";
   line += kTypeWords[static_cast<int>(area.kind())];
-  line += area.quotedDescription();
+  area.appendQuotedDescription(line);
   line += ' ';
   line += area.path();
   line += ' ';
   line += area.tag();
   line += ' ';
   if (area.kind() == AreaKind::Net) line += "PVT ";
+}
+
+std::string msgedAreaLine(const AreaRecord& area) {
+  std::string line;
+  appendMsgedAreaLine(line, area);
   return line;
 }
 

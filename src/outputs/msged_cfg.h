@@ -16,5 +16,6 @@ bool writeMsgedCfg(Console& console, RunOutputs& outputs, AreaStore& store, cons
 // One area definition: base format, type, quoted description, path, tag, and
 // "PVT " for netmail; it always ends with a blank.
 std::string msgedAreaLine(const AreaRecord& area);
+void appendMsgedAreaLine(std::string& line, const AreaRecord& area);
 
 }  // namespace varno

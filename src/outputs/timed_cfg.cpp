@@ -12,22 +12,27 @@ constexpr std::string_view kAreaKeywords[] = {"LOCALAREA", "ECHOAREA", "NETAREA"
 constexpr std::string_view kKindWords[] = {"LocalArea ", "NetArea   ", "EchoArea  ", "LocalArea "};
 
 std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
-  return writeEditorAreas(store, out, meter, {timedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
+  return writeEditorAreas(store, out, meter, {appendTimedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
 }
 
 constexpr MergeMember kMember{"[Timed.Cfg]       ", " Address ", kAreaKeywords, writeAreas};
 
 }  // namespace
 
-std::string timedAreaLine(const AreaRecord& area) {
-  std::string line(kKindWords[static_cast<int>(area.kind())]);
-  line += area.quotedDescription();
+void appendTimedAreaLine(std::string& line, const AreaRecord& area) {
+  line += kKindWords[static_cast<int>(area.kind())];
+  area.appendQuotedDescription(line);
   line += ' ';
   line += area.tag();
   line += ' ';
   line += area.path();
   line += ' ';
   if (area.has(AreaFlags::SquishFormat)) line += "-$";
+}
+
+std::string timedAreaLine(const AreaRecord& area) {
+  std::string line;
+  appendTimedAreaLine(line, area);
   return line;
 }
 

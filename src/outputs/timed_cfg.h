@@ -15,5 +15,6 @@ bool writeTimedCfg(Console& console, RunOutputs& outputs, AreaStore& store, cons
 
 // One area definition: kind word, quoted description, tag, path, "-$" for Squish.
 std::string timedAreaLine(const AreaRecord& area);
+void appendTimedAreaLine(std::string& line, const AreaRecord& area);
 
 }  // namespace varno

@@ -18,13 +18,14 @@ std::uint32_t loadU32(const unsigned char* at) {
 }
 
 void ByteWriter::u16(std::uint16_t value) {
-  out_ += static_cast<char>(value & 0xFF);
-  out_ += static_cast<char>(value >> 8);
+  const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+  out_.append(bytes, 2);
 }
 
 void ByteWriter::u32(std::uint32_t value) {
-  u16(static_cast<std::uint16_t>(value & 0xFFFF));
-  u16(static_cast<std::uint16_t>(value >> 16));
+  const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                         static_cast<char>((value >> 16) & 0xFF), static_cast<char>(value >> 24)};
+  out_.append(bytes, 4);
 }
 
 void ByteWriter::text(std::string_view value) {
@@ -60,12 +61,20 @@ std::uint32_t ByteReader::u32() {
 }
 
 std::string ByteReader::text() {
+  std::string value;
+  text(value);
+  return value;
+}
+
+void ByteReader::text(std::string& into) {
   std::size_t size = u16();
   if (size == kLongTextMarker) size = u32();
-  if (!take(size)) return {};
-  std::string value(in_.substr(position_, size));
+  if (!take(size)) {
+    into.clear();
+    return;
+  }
+  into.assign(in_.substr(position_, size));
   position_ += size;
-  return value;
 }
 
 }  // namespace varno

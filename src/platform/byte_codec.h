@@ -31,6 +31,8 @@ class ByteReader {
   std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
   std::uint32_t u32();
   std::string text();
+  // The same into an existing string, whose buffer is reused.
+  void text(std::string& into);
   bool ok() const { return ok_; }
 
  private:

@@ -70,6 +70,15 @@ int registerAppend(int fd, off_t oldLength) {
 
 void releaseAppend(int slot) { release(appends, slot); }
 
+DeferredInterrupts::DeferredInterrupts() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signalNumber);
+  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+DeferredInterrupts::~DeferredInterrupts() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 void undoInterruptedWork() {
   for (AppendSlot& slot : appends) {
     if (slot.ready) [[maybe_unused]] const int ignored = ::ftruncate(slot.fd, slot.oldLength);

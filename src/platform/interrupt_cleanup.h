@@ -4,6 +4,7 @@
 // allocates nothing and uses only calls that are safe in a signal handler.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -23,5 +24,18 @@ void releaseAppend(int slot);
 
 // Deletes the registered files and cuts the registered appends back.
 void undoInterruptedWork();
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that a file is made
+// and registered (or made an output and released) with no interruption between.
+class DeferredInterrupts {
+ public:
+  DeferredInterrupts();
+  ~DeferredInterrupts();
+  DeferredInterrupts(const DeferredInterrupts&) = delete;
+  DeferredInterrupts& operator=(const DeferredInterrupts&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace varno

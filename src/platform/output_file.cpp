@@ -40,6 +40,7 @@ bool OutputFile::open(const std::string& path, Mode mode) {
   buffer_.clear();
   mode_ = mode;
   target_ = path;
+  const DeferredInterrupts deferred;  // made and registered as one step
   if (mode == Mode::Append) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
     created_ = fd_ >= 0;
@@ -104,8 +105,13 @@ bool OutputFile::finish() {
   if (mode_ == Mode::Replace && ok()) {
     if (::fchmod(fd_, replacementMode(target_)) != 0) fail("cannot set permissions");
     if (ok() && ::fsync(fd_) != 0) fail("cannot write");
+    const DeferredInterrupts deferred;  // renamed and released as one step
     if (ok() && ::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace");
-    if (ok()) temporary_.clear();  // it is the target now
+    if (ok()) {
+      temporary_.clear();  // it is the target now
+      releaseTemporaryFile(temporarySlot_);
+      temporarySlot_ = -1;
+    }
   }
   if (!ok()) {
     discard();

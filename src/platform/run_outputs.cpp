@@ -57,15 +57,23 @@ bool preserveAs(const std::string& current, const std::string& backup, std::stri
   const std::string folder = folderOf(backup);
   std::string temporary;
   int slot = -1;
-  bool done = linkUnderTemporaryName(current, folder, temporary);
-  if (done) {
-    slot = registerTemporaryFile(temporary);
-  } else {
-    const int out = createLockedTemporary(folder, kBackupPrefix, temporary);
-    if (out >= 0) slot = registerTemporaryFile(temporary);
+  bool done = false;
+  {
+    const DeferredInterrupts deferred;  // the temporary name is made and registered as one step
+    done = linkUnderTemporaryName(current, folder, temporary);
+    if (done) slot = registerTemporaryFile(temporary);
+  }
+  if (!done) {
+    int out = -1;
+    {
+      const DeferredInterrupts deferred;
+      out = createLockedTemporary(folder, kBackupPrefix, temporary);
+      if (out >= 0) slot = registerTemporaryFile(temporary);
+    }
     done = out >= 0 && copyContent(in, out) && ::fsync(out) == 0;
     if (out >= 0 && ::close(out) != 0) done = false;
   }
+  const DeferredInterrupts deferred;  // renamed and released as one step
   if (done && ::rename(temporary.c_str(), backup.c_str()) != 0) done = false;
   if (!done) {
     reason = std::string("cannot save the backup: ") + std::strerror(errno);

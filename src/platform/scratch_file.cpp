@@ -17,6 +17,7 @@ ScratchFile::~ScratchFile() {
 }
 
 bool ScratchFile::createNew(const std::string& path) {
+  const DeferredInterrupts deferred;  // made and registered as one step
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd_ < 0) return false;
   path_ = path;

@@ -139,7 +139,7 @@ class EditorAreasTest : public ::testing::Test {
   ProgressMeter meter{[this](std::string_view text) { writes += text; }};
 };
 
-std::string tagOnly(const AreaRecord& area) { return area.tag(); }
+void tagOnly(std::string& line, const AreaRecord& area) { line += area.tag(); }
 
 TEST_F(EditorAreasTest, EveryFifthVisitShowsTheWrittenCount) {
   commitPattern("ynyyypyyyyny");

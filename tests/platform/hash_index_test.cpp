@@ -1,7 +1,10 @@
-#include "platform/disk_index.h"
+#include "platform/hash_index.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <optional>
+#include <string>
 
 #include "support/test_folder.h"
 
@@ -10,11 +13,16 @@ namespace {
 
 using testing::TestFolder;
 
-TEST(DiskIndex, KeepsTheFirstValueOfEveryKeyExactly) {
-  TestFolder folder;
+std::unique_ptr<HashIndex> newIndex(const TestFolder& folder) {
   std::string error;
-  auto index = DiskIndex::create(folder.file("idx"), error);
-  ASSERT_TRUE(index) << error;
+  auto index = HashIndex::create(folder.file("idx"), error);
+  EXPECT_TRUE(index) << error;
+  return index;
+}
+
+TEST(HashIndex, KeepsTheFirstValueOfEveryKeyExactly) {
+  TestFolder folder;
+  auto index = newIndex(folder);
   const std::string longTag(2000, 'T');
   EXPECT_TRUE(index->insertIfAbsent("FIDO_SYSOP", 1));
   EXPECT_FALSE(index->insertIfAbsent("FIDO_SYSOP", 2));
@@ -35,16 +43,30 @@ TEST(DiskIndex, KeepsTheFirstValueOfEveryKeyExactly) {
   EXPECT_FALSE(testing::fileExists(folder.file("idx")));
 }
 
+// Enough keys, short and long, to split pages and grow the directory and the
+// filter many times over: every key still leads to its first value.
+TEST(HashIndex, FindsEveryKeyThroughSplitsAndGrowth) {
+  TestFolder folder;
+  auto index = newIndex(folder);
+  const auto keyOf = [](int i) { return (i % 50 == 0 ? std::string(300, 'L') : "KEY") + std::to_string(i); };
+  constexpr int kKeys = 60000;
+  for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(index->insertIfAbsent(keyOf(i), i)) << i;
+  for (int i = 0; i < kKeys; i += 7) EXPECT_FALSE(index->insertIfAbsent(keyOf(i), -i));
+  for (int i = 0; i < kKeys; ++i) {
+    ASSERT_EQ(index->find(keyOf(i)), i) << i;
+    ASSERT_EQ(index->find("NOT" + std::to_string(i)), std::nullopt) << i;
+  }
+  EXPECT_EQ(index->error(), "");
+}
+
 // A link planted under the name of a scratch file must not make the run write
-// over the file it points to: an empty file would take a database happily.
-TEST(DiskIndex, NeverWritesThroughASymbolicLink) {
+// over the file it points to.
+TEST(HashIndex, NeverWritesThroughASymbolicLink) {
   TestFolder folder;
   testing::writeFile(folder.file("victim"), "");
   ASSERT_EQ(::symlink(folder.file("victim").c_str(), folder.file("idx").c_str()), 0);
   std::string error;
-  auto index = DiskIndex::create(folder.file("idx"), error);
-  if (index) index->insertIfAbsent("KEY", 1);
-  index.reset();
+  EXPECT_FALSE(HashIndex::create(folder.file("idx"), error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(testing::readFile(folder.file("victim")), "");
 }
