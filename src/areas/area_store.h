@@ -73,6 +73,8 @@ class AreaStore {
 
   std::int32_t areaCount() const { return nextRecordNo_ - 1; }
 
+  // The folder that holds the scratch files.
+  const std::string& folder() const { return folder_; }
   // The paths of the three scratch files, open or not.
   std::vector<std::string> scratchFiles() const;
 

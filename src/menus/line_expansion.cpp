@@ -1,6 +1,7 @@
 #include "menus/line_expansion.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace varno {
 
@@ -9,35 +10,111 @@ TokenValues tokenValuesOf(const AreaRecord& area) {
           std::to_string(area.renumDays())};
 }
 
+void LineExpander::reset(std::string_view line) {
+  line_.assign(line);
+  next_.fill(Token{});
+  cleanFrom_.fill(0);
+  for (TokenWord word = wordAt(line_, 0); word.start < line_.size(); word = wordAt(line_, word.end)) {
+    for (std::size_t letter = 0; letter < next_.size(); ++letter) {
+      if (((word.letters >> letter) & 1) == 0) continue;
+      if (next_[letter].percent == kNone) next_[letter] = tokenOf(word);
+      cleanFrom_[letter] = word.end;
+    }
+  }
+  original_ = line_;
+  originalNext_ = next_;
+  originalCleanFrom_ = cleanFrom_;
+}
+
+void LineExpander::restart() {
+  line_.assign(original_);
+  next_ = originalNext_;
+  cleanFrom_ = originalCleanFrom_;
+}
+
+bool LineExpander::hasToken() const {
+  return std::any_of(next_.begin(), next_.end(), [](const Token& token) { return token.percent != kNone; });
+}
+
+LineExpander::Token LineExpander::firstTokenFrom(std::size_t from, std::uint16_t bit) const {
+  for (TokenWord word = wordAt(line_, from); word.start < line_.size(); word = wordAt(line_, word.end)) {
+    if ((word.letters & bit) != 0) return tokenOf(word);
+  }
+  return Token{};
+}
+
+// The words in [wordStart, wordEnd) have changed from tokenStart on; every other
+// word is as it was. A letter whose leftmost token lies before them keeps it; any
+// other letter takes its first token among them, or else keeps one that lies
+// after them, or else (its token was among them and is gone) looks on from their
+// end, unless cleanFrom_ says that no token of it lies there.
+void LineExpander::replaced(std::size_t wordStart, std::size_t tokenStart, std::size_t wordEnd) {
+  Tokens inRegion{};
+  // Only a "%" starts a token, and the words hold none before tokenStart.
+  if (std::memchr(line_.data() + tokenStart, '%', wordEnd - tokenStart) != nullptr) {
+    for (TokenWord word = wordAt(line_, wordStart); word.start < wordEnd; word = wordAt(line_, word.end)) {
+      for (std::size_t letter = 0; letter < inRegion.size(); ++letter) {
+        if ((word.letters >> letter) & 1 && inRegion[letter].percent == kNone) inRegion[letter] = tokenOf(word);
+      }
+    }
+  }
+  for (std::size_t letter = 0; letter < next_.size(); ++letter) {
+    Token& next = next_[letter];
+    const bool found = inRegion[letter].percent != kNone;
+    if (found) cleanFrom_[letter] = std::max(cleanFrom_[letter], wordEnd);
+    if (next.percent != kNone && next.percent < wordStart) continue;
+    if (found) {
+      next = inRegion[letter];
+    } else if (next.percent != kNone && next.percent < wordEnd) {
+      next = cleanFrom_[letter] <= wordEnd ? Token{} : firstTokenFrom(wordEnd, static_cast<std::uint16_t>(1u << letter));
+      if (next.percent == kNone) cleanFrom_[letter] = std::min(cleanFrom_[letter], wordEnd);
+    }
+  }
+}
+
+void LineExpander::pass(const TokenValues& values) {
+  std::size_t alternate = 0;
+  for (std::size_t letter = 1; letter < next_.size(); letter += 2) {
+    if (next_[letter].percent != kNone) alternate = 1;
+  }
+  for (std::size_t pair = 0; pair < kTokenPairCount; ++pair) {
+    const std::size_t letter = pair * 2 + alternate;
+    const Token token = next_[letter];
+    if (token.percent == kNone) continue;
+    fillTokenField(std::span<char>(line_.data() + token.percent, token.end - token.percent), values[pair],
+                   kTokenPairs[letter]);
+    replaced(token.wordStart, token.percent, token.end);
+  }
+}
+
 void expandLinePass(const AreaRecord& area, std::string& line) { expandLinePass(tokenValuesOf(area), line); }
 
 void expandLinePass(const TokenValues& values, std::string& line) {
-  const std::size_t kind = hasAlternateToken(line) ? 1 : 0;
-  for (std::size_t pair = 0; pair < kTokenPairCount; ++pair) {
-    const char letter = kTokenPairs[pair * 2 + kind];
-    const auto token = findLetterToken(line, letter);
-    if (!token) continue;
-    const std::string field =
-        formatTokenField(std::string_view(line).substr(token->start, token->length), values[pair], letter);
-    line.replace(token->start, token->length, field);
-  }
+  LineExpander expander;
+  expander.reset(line);
+  expander.pass(values);
+  line = expander.line();
 }
 
 std::string formatTokenField(std::string_view token, std::string_view value, char letter) {
   std::string result(token);
-  if (token.empty()) return result;
-  const auto dashes = static_cast<std::size_t>(std::count(token.begin(), token.end(), '-'));
-  std::string fitted(value.substr(0, dashes + 4));
-  fitted.resize(dashes + 4, ' ');
+  fillTokenField(result, value, letter);
+  return result;
+}
 
-  result[0] = fitted[0];
-  const auto letterAt = token.find(letter);
-  if (letterAt != std::string_view::npos) result[letterAt] = fitted[1];
+// The value is used as if cut or padded with blanks to the number of dashes
+// plus four characters (the "%", the letter, the dashes, and one to spare).
+void fillTokenField(std::span<char> token, std::string_view value, char letter) {
+  if (token.empty()) return;
+  const auto fitted = [&value](std::size_t i) { return i < value.size() ? value[i] : ' '; };
+  const auto letterAt = std::find(token.begin(), token.end(), letter);
+  // Dashes are read before anything is written: the value may itself hold dashes.
   std::size_t next = 2;
   for (std::size_t i = 2; i < token.size(); ++i) {
-    if (token[i] == '-') result[i] = fitted[next++];
+    if (token[i] == '-') token[i] = fitted(next++);
   }
-  return result;
+  token[0] = fitted(0);
+  if (letterAt != token.end()) *letterAt = fitted(1);
 }
 
 }  // namespace varno

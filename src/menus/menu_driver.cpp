@@ -3,41 +3,49 @@
 #include <vector>
 
 #include "areas/area_classes.h"
+#include "menus/menu_list.h"
 #include "menus/menu_screens.h"
 #include "platform/dos_path.h"
 #include "platform/output_file.h"
+#include "platform/run_error.h"
 #include "platform/text.h"
 
 namespace varno {
 
 namespace {
 
-// What the screens need from the store, gathered in one walk.
+// The levels and keys in use, found in one walk of the store, which also lists
+// the areas the screens may show.
 struct MenuSurvey {
   std::string usedLevels;  // level letters in order of first appearance
   KeySet usedKeys = 0;
-  std::vector<MenuEntry> entries;  // the areas a screen may list, in store order
 };
 
 // Counts the areas the survey visits, from program start on; it paces the meter.
 std::int32_t surveyCounter = 1;
 
-MenuSurvey surveyAreas(Console& console, AreaStore& store) {
+MenuSurvey surveyAreas(Console& console, AreaStore& store, MenuList& list) {
   MenuSurvey survey;
   store.forEach([&](AreaRecord& area) {
     survey.usedKeys |= area.keys();
     if (isValidLevel(area.privLevel())) {
       const char letter = POrd2Tag(area.privLevel());
       if (survey.usedLevels.find(letter) == std::string::npos) survey.usedLevels += letter;
-      if (isWrittenForMaximus(area)) {
-        survey.entries.push_back({area.recordNo(), area.privLevel(), area.keys(), area.name()});
-      }
+      if (isWrittenForMaximus(area)) list.add(area);
     }
     if (surveyCounter % 5 == 0) console.meter().tick(" Areas ", surveyCounter + 1, "", -1, true);
     ++surveyCounter;
   });
   console.meter().finish();
   return survey;
+}
+
+// The menu's list is scratch data like the store's: without it the menu would
+// be wrong, so a failure ends the run.
+void checkList(const MenuList& list) {
+  if (!list.error().empty()) {
+    throw RunError(1, "ERROR: scratch file of the menu: " + list.error() + "\n", MessageStream::Err);
+  }
 }
 
 void writeFooter(const MenuTemplate& menuTemplate, OutputFile& out) {
@@ -64,7 +72,8 @@ bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, cons
   const MenuTemplate menuTemplate = readMenuTemplate(templateName);
   console.outLine("[Msgarea.Bbs]    Using template file " + templateName + ".");
 
-  MenuSurvey survey = surveyAreas(console, store);
+  MenuList list(store.folder(), numerical);
+  const MenuSurvey survey = surveyAreas(console, store, list);
   console.outLine("Privs are : " + survey.usedLevels + "    Keys are : " + KSet2Tags(survey.usedKeys));
   const KeySet exclusive = KTags2Set(exclusiveKeys);
   if (const std::uint64_t count = screenCount(survey.usedLevels, survey.usedKeys, exclusive); count > kMaxScreens) {
@@ -75,13 +84,15 @@ bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, cons
     return false;
   }
   const std::vector<MenuScreen> screens = menuScreens(survey.usedLevels, survey.usedKeys, exclusive);
-  sortMenuEntries(survey.entries, numerical);
+  list.sort();
+  checkList(list);
 
   OutputFile out;
   if (!outputs.open(console, out, listName, resolveDosPath(listName), OutputFile::Mode::Replace)) return false;
   for (const std::string& line : menuTemplate.header) out.writeLine(line);
   writeJumpLines(screens, out);
-  writeScreens(console, menuTemplate, store, out, screens, survey.entries);
+  writeScreens(console, menuTemplate, out, screens, list);
+  checkList(list);
   writeFooter(menuTemplate, out);
   if (!out.finish()) {
     reportOutputError(console, listName, out.error());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
-#include "menus/line_expansion.h"
 
 namespace varno {
 
@@ -58,19 +58,8 @@ std::uint64_t screenCount(std::string_view usedLevels, KeySet usedKeys, KeySet e
   return levels * (std::uint64_t{1} << (keys - exclusive)) * static_cast<std::uint64_t>(exclusive + 1);
 }
 
-bool compareMenuNames(std::string_view a, std::string_view b, bool numerical) {
-  if (numerical && a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
-
-void sortMenuEntries(std::vector<MenuEntry>& entries, bool numerical) {
-  std::stable_sort(entries.begin(), entries.end(), [numerical](const MenuEntry& a, const MenuEntry& b) {
-    return compareMenuNames(a.name, b.name, numerical);
-  });
-}
-
-bool isOpenTo(const MenuEntry& entry, const MenuScreen& screen) {
-  return (entry.keys & screen.keys) == entry.keys && entry.level <= screen.level;
+bool isOpenTo(PrivLevel level, KeySet keys, const MenuScreen& screen) {
+  return (keys & screen.keys) == keys && level <= screen.level;
 }
 
 void writeJumpLines(const std::vector<MenuScreen>& screens, OutputFile& out) {
@@ -85,42 +74,42 @@ void writeJumpLines(const std::vector<MenuScreen>& screens, OutputFile& out) {
   }
 }
 
-void writeScreens(Console& console, const MenuTemplate& menuTemplate, AreaStore& store, OutputFile& out,
-                  const std::vector<MenuScreen>& screens, const std::vector<MenuEntry>& sortedEntries) {
+void writeScreens(Console& console, const MenuTemplate& menuTemplate, OutputFile& out,
+                  const std::vector<MenuScreen>& screens, const MenuList& list) {
   std::int32_t screenNumber = 0;
-  std::vector<std::int32_t> listed;
+  MenuItem item;
   for (const MenuScreen& screen : screens) {
-    ++screenNumber;
-    listed.clear();
-    for (const MenuEntry& entry : sortedEntries) {
-      if (isOpenTo(entry, screen)) listed.push_back(entry.recordNo);
-    }
-    writeScreen(console, menuTemplate, store, out, screen, screenNumber, listed);
+    MenuList::Reader reader = list.read();
+    const auto open = [&screen](PrivLevel level, KeySet keys) { return isOpenTo(level, keys, screen); };
+    writeScreen(console, menuTemplate, out, screen, ++screenNumber,
+                [&]() -> const TokenValues* { return reader.next(item, open) ? &item.values : nullptr; });
   }
 }
 
-void writeScreen(Console& console, const MenuTemplate& menuTemplate, AreaStore& store, OutputFile& out,
-                 const MenuScreen& screen, std::int32_t screenNumber, const std::vector<std::int32_t>& areas) {
+void writeScreen(Console& console, const MenuTemplate& menuTemplate, OutputFile& out, const MenuScreen& screen,
+                 std::int32_t screenNumber, const std::function<const TokenValues*()>& nextArea) {
   static const TokenValues kBlankValues{};  // past the end of the list: every field blank
   out.write("[/!" + screen.label + "]");
-  const std::size_t size = areas.size();
-  std::size_t taken = 0;
-  while (taken < size) {
-    const std::size_t takenBefore = taken;
-    for (const std::string& bodyLine : menuTemplate.body) {
-      std::string line = bodyLine;
-      while (containsToken(line)) {
+  // Another cycle starts while an area is left; the list is read as it goes.
+  const TokenValues* upcoming = nextArea();
+  std::int32_t taken = 0;
+  std::vector<LineExpander> lines(menuTemplate.body.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i].reset(menuTemplate.body[i]);
+  while (upcoming != nullptr) {
+    const std::int32_t takenBefore = taken;
+    for (LineExpander& line : lines) {
+      line.restart();
+      while (line.hasToken()) {
         ++taken;
-        if (taken % 5 == 0) {
-          console.meter().tick("  Screens ", screenNumber, " Areas ", static_cast<std::int32_t>(taken), true);
-        }
-        if (taken <= size) {
-          expandLinePass(store.load(areas[taken - 1]), line);
+        if (taken % 5 == 0) console.meter().tick("  Screens ", screenNumber, " Areas ", taken, true);
+        if (upcoming != nullptr) {
+          line.pass(*upcoming);
+          upcoming = nextArea();
         } else {
-          expandLinePass(kBlankValues, line);
+          line.pass(kBlankValues);
         }
       }
-      out.writeLine(line);
+      out.writeLine(line.line());
     }
     // A body without a single token takes no area: once is enough.
     if (taken == takenBefore) break;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "areas/area_store.h"
 #include "areas/levels_and_keys.h"
+#include "menus/line_expansion.h"
+#include "menus/menu_list.h"
 #include "menus/menu_template.h"
 #include "platform/console.h"
 #include "platform/output_file.h"
@@ -23,15 +25,6 @@ struct MenuScreen {
   std::string label;
 };
 
-// An area the menu may list, as the survey found it: what the screens select and
-// sort on, and where to load the rest from.
-struct MenuEntry {
-  std::int32_t recordNo = 0;
-  PrivLevel level = 0;
-  KeySet keys = 0;
-  std::string name;
-};
-
 // The screens for the levels and keys in use, Sysop down to Twit (never Hidden):
 // each level's key subsets with every key taken before it is left out, and never
 // two exclusive keys in one screen.
@@ -41,24 +34,20 @@ std::vector<MenuScreen> menuScreens(std::string_view usedLevels, KeySet usedKeys
 std::uint64_t screenCount(std::string_view usedLevels, KeySet usedKeys, KeySet exclusiveKeys);
 inline constexpr std::uint64_t kMaxScreens = 65536;
 
-// Menu order: byte order of the names; with `numerical`, shorter names first.
-// Areas of equal names keep their store order.
-void sortMenuEntries(std::vector<MenuEntry>& entries, bool numerical);
-bool compareMenuNames(std::string_view a, std::string_view b, bool numerical);
-
-// Whether the screen lists the area: its level is not above the screen's and
-// all its keys are among the screen's keys.
-bool isOpenTo(const MenuEntry& entry, const MenuScreen& screen);
+// Whether the screen lists an area of this level and keys: its level is not
+// above the screen's and all its keys are among the screen's keys.
+bool isOpenTo(PrivLevel level, KeySet keys, const MenuScreen& screen);
 
 void writeJumpLines(const std::vector<MenuScreen>& screens, OutputFile& out);
 
-// The screen's label, its body cycles over the areas (loaded by record number;
-// the last cycle is completed with blank fields) and the jump to the footer.
-void writeScreen(Console& console, const MenuTemplate& menuTemplate, AreaStore& store, OutputFile& out,
-                 const MenuScreen& screen, std::int32_t screenNumber, const std::vector<std::int32_t>& areas);
+// The screen's label, then cycles over the body lines, each token taking the
+// next area from `nextArea` (null once there is none) and the last cycle
+// completed with blank fields, and the jump to the footer.
+void writeScreen(Console& console, const MenuTemplate& menuTemplate, OutputFile& out, const MenuScreen& screen,
+                 std::int32_t screenNumber, const std::function<const TokenValues*()>& nextArea);
 
-// Every screen in turn, each with the entries (in menu order) open to it.
-void writeScreens(Console& console, const MenuTemplate& menuTemplate, AreaStore& store, OutputFile& out,
-                  const std::vector<MenuScreen>& screens, const std::vector<MenuEntry>& sortedEntries);
+// Every screen in turn, each over the areas of the list open to it.
+void writeScreens(Console& console, const MenuTemplate& menuTemplate, OutputFile& out,
+                  const std::vector<MenuScreen>& screens, const MenuList& list);
 
 }  // namespace varno

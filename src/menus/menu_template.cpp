@@ -1,7 +1,6 @@
 #include "menus/menu_template.h"
 
 #include <array>
-#include <memory>
 
 #include "platform/dos_path.h"
 #include "platform/line_reader.h"
@@ -17,54 +16,64 @@ constexpr int kTemplateErrorStatus = 1;
   throw RunError(kTemplateErrorStatus, ".BBS template file '" + name + "'not opened! ", MessageStream::Err);
 }
 
-// The patterns as the template dialect writes them; "\t" is a tab character.
-const Regex& anyTokenPattern() {
-  static const Regex pattern(toPcrePattern("%[^ \t]*[n!i@T$g^s{d}]"));
-  return pattern;
-}
-
-const Regex& alternatePattern() {
-  static const Regex pattern(toPcrePattern("%[^ \t]*[!@$^{}]"));
-  return pattern;
-}
-
-std::string letterPatternText(char letter) {
-  std::string text = "%[^ \t]*";
-  text += letter;
-  text += "[^ \t]*";
-  return text;
-}
-
-// One compiled pattern per token letter, in the order of kTokenPairs.
-const Regex& letterPattern(std::size_t index) {
-  static const auto patterns = [] {
-    std::array<std::unique_ptr<Regex>, kTokenPairs.size()> compiled;
-    for (std::size_t i = 0; i < kTokenPairs.size(); ++i) {
-      compiled[i] = std::make_unique<Regex>(toPcrePattern(letterPatternText(kTokenPairs[i])));
-    }
-    return compiled;
-  }();
-  return *patterns[index];
+// The words of the line whose letters meet the mask, the first one found.
+std::optional<TokenSpan> firstTokenOf(std::string_view line, std::uint16_t mask) {
+  for (TokenWord word = wordAt(line, 0); word.start < line.size(); word = wordAt(line, word.end)) {
+    if ((word.letters & mask) != 0) return TokenSpan{word.percent, word.end - word.percent};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string toPcrePattern(std::string_view pattern) {
-  std::string text;
-  bool inSet = false;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    if (inSet) {
-      // "]" right after "[" or "[^" would be a member; the patterns have none.
-      if (c == ']') inSet = false;
-      if (c == '$' || c == '{' || c == '}') text += '\\';
-    } else {
-      if (c == '[') inSet = true;
-      if (c == '$' || c == '^' || c == '{' || c == '}') text += '\\';
-    }
-    text += c;
+namespace {
+
+// Per byte: the bit of a token letter, kSeparator for a blank or tab, kPercent for "%".
+constexpr std::uint16_t kSeparator = 0x1000;
+constexpr std::uint16_t kPercent = 0x2000;
+constexpr auto kByteClass = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (std::size_t i = 0; i < kTokenPairs.size(); ++i) {
+    table[static_cast<unsigned char>(kTokenPairs[i])] = static_cast<std::uint16_t>(1u << i);
   }
-  return text;
+  table[' '] = table['\t'] = kSeparator;
+  table['%'] = kPercent;
+  return table;
+}();
+
+std::uint16_t classOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+std::uint16_t tokenLetterBit(char letter) { return classOf(letter) & 0xFFF; }
+
+TokenWord wordAt(std::string_view line, std::size_t from) {
+  TokenWord word;
+  const std::size_t size = line.size();
+  std::size_t at = from;
+  while (at < size && classOf(line[at]) == kSeparator) ++at;
+  word.start = at;
+  for (; at < size; ++at) {
+    const std::uint16_t type = classOf(line[at]);
+    if (type == kSeparator) break;
+    if (word.percent == std::string_view::npos) {
+      if (type == kPercent) word.percent = at;
+    } else {
+      word.letters |= type & 0xFFF;
+    }
+  }
+  word.end = at;
+  return word;
+}
+
+bool containsToken(std::string_view line) { return firstTokenOf(line, 0xFFF).has_value(); }
+
+bool hasAlternateToken(std::string_view line) { return firstTokenOf(line, kAlternateLetters).has_value(); }
+
+std::optional<TokenSpan> findLetterToken(std::string_view line, char letter) {
+  const std::uint16_t bit = tokenLetterBit(letter);
+  if (bit == 0) return std::nullopt;
+  return firstTokenOf(line, bit);
 }
 
 MenuTemplate readMenuTemplate(const std::string& name) {
@@ -87,16 +96,6 @@ MenuTemplate readMenuTemplate(const std::string& name) {
     throw RunError(kTemplateErrorStatus, "template file '" + name + "' contains no tokens! ", MessageStream::Err);
   }
   return menuTemplate;
-}
-
-bool containsToken(std::string_view line) { return anyTokenPattern().foundIn(line); }
-
-bool hasAlternateToken(std::string_view line) { return alternatePattern().foundIn(line); }
-
-std::optional<RegexMatch> findLetterToken(std::string_view line, char letter) {
-  const auto position = kTokenPairs.find(letter);
-  if (position == std::string_view::npos) return std::nullopt;
-  return letterPattern(position).search(line);
 }
 
 }  // namespace varno

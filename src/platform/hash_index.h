@@ -2,11 +2,11 @@
 // for it. Keys of any length, the empty key included, are kept whole and
 // compared exactly; an entry never changes and is never removed.
 //
-// Pages of 4 KB are addressed by an extendible-hashing directory on 64-bit key
-// hashes; keys up to a few hundred bytes are kept in their entry, longer ones in
-// pages of their own. Memory holds the directory, a bounded buffer of recent
-// inserts, and a Bloom filter that answers most questions about absent keys
-// without reading the disk.
+// Inserts gather in memory and go to the file as sorted runs, ordered by a
+// 64-bit hash of the key; runs are merged into one as they pile up. For each run
+// memory holds a Bloom filter, which answers for most absent keys without a
+// read, and the first hash of each of its blocks of about 4 KB, so a lookup
+// reads one block. Many lookups at once read each run in one sweep.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/scratch_file.h"
@@ -34,7 +33,7 @@ class HashIndex {
   // keeps its old value.
   bool insertIfAbsent(std::string_view key, std::int32_t value);
   std::optional<std::int32_t> find(std::string_view key);
-  // find() for many keys at once, each page read once for all its keys.
+  // find() for many keys at once.
   void findEach(std::span<const std::string_view> keys, std::vector<std::optional<std::int32_t>>& values);
 
   // Empty while everything has worked; the first failure's reason otherwise.
@@ -43,59 +42,45 @@ class HashIndex {
   void remove();
 
  private:
-  struct Entry {
-    std::uint64_t hash = 0;
-    std::int32_t value = 0;
-    std::uint32_t keySize = 0;
-    std::string key;             // kept in the entry, or read from its pages
-    std::uint32_t keyPage = 0;   // first page of a long key; 0: kept in the entry
+  struct Block {
+    std::uint64_t firstHash;
+    std::uint64_t offset;
+    std::uint32_t size;
   };
-  struct Page {
-    std::uint16_t localDepth = 0;
-    std::vector<Entry> entries;
+  struct Run {
+    std::uint64_t entries = 0;
+    std::vector<Block> blocks;
+    std::vector<std::uint64_t> bloom;
+    bool mayContain(std::uint64_t hash) const;
   };
-
-  // An insert not yet on disk; its key is kept in pendingKeys_.
+  // An entry waiting in memory; its key is kept in pendingKeys_.
   struct Pending {
     std::uint64_t hash;
     std::int32_t value;
     std::uint32_t keyAt;
     std::uint32_t keySize;
   };
+  class RunWriter;
+  class RunReader;
 
   HashIndex() = default;
-  std::uint32_t pageOf(std::uint64_t hash) const;
-  bool readRawPage(std::uint32_t pageNo);
-  bool readPage(std::uint32_t pageNo, Page& page);
-  bool writePage(std::uint32_t pageNo, Page& page);
-  bool storeLongKey(std::string_view key, std::uint32_t& keyPage);
-  bool keyMatches(const Entry& entry, std::string_view key);
   std::string_view pendingKey(const Pending& pending) const;
   const Pending* findPending(std::uint64_t hash, std::string_view key) const;
-  std::optional<std::int32_t> findOnDisk(std::uint64_t hash, std::string_view key);
-  std::optional<std::int32_t> findInReadPage(std::uint64_t hash, std::string_view key);
+  std::optional<std::int32_t> findInRuns(std::uint64_t hash, std::string_view key);
+  std::optional<std::int32_t> findInBlock(std::string_view block, std::uint64_t hash, std::string_view key) const;
+  bool readBlocks(const Run& run, std::size_t first, std::size_t last);
   void flushPending();
-  void appendOrPlace(std::uint32_t pageNo, const std::vector<std::uint32_t>& added);
-  void place(std::uint32_t pageNo, Page page);
-  bool mayContain(std::uint64_t hash) const;
-  void growBloom();
-  void addToBloom(std::uint64_t hash);
+  void mergeRuns();
   void fail(const char* what);
 
   ScratchFile file_;
   std::string error_;
-  std::uint32_t globalDepth_ = 0;
-  std::vector<std::uint32_t> directory_{0};  // directory slot -> page number
-  std::uint32_t pageCount_ = 1;
-  std::vector<Pending> pending_;          // oldest first
+  std::uint64_t fileEnd_ = 0;
+  std::vector<Run> runs_;  // oldest first
+  std::vector<Pending> pending_;
   std::string pendingKeys_;
   std::vector<std::uint32_t> pendingSlots_;  // open addressing over pending_: index + 1, 0 when free
-  std::vector<Entry> overflow_;           // entries whose page cannot split any further
-  std::unordered_set<std::uint64_t> overflowHashes_;
-  std::vector<std::uint64_t> bloom_;
-  std::uint64_t entryCount_ = 0;
-  std::uint64_t bloomCapacity_ = 0;
-  std::string pageBytes_;
+  std::string blockBytes_;
 };
 
 }  // namespace varno

@@ -17,6 +17,9 @@ class ScratchFile {
   // Creates an empty file. Anything that already has the name, a symbolic link
   // included, makes it fail: false with errno set.
   bool createNew(const std::string& path);
+  // Creates a file in the folder that has no name at all, so that nothing is
+  // left of it however the run ends. False with errno set.
+  bool createUnnamed(const std::string& folder);
 
   // Reads up to `size` bytes; returns how many were read (fewer at the end of
   // the file), or -1 on error.
@@ -25,6 +28,8 @@ class ScratchFile {
 
   // Closes and deletes the file.
   void remove();
+  // Cuts the file to nothing.
+  bool clear();
 
  private:
   int fd_ = -1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace varno {
@@ -73,6 +74,46 @@ TEST(LinePass, ATokenInAValueIsSearchedLikeTemplateText) {
   const std::string once = afterPass(area("1", "100%net"), "%i------ %i------");
   EXPECT_EQ(once, "100%net  %i------");
   EXPECT_EQ(afterPass(area("7", "Chat"), once), "1007 et  Chat    ");
+}
+
+// The pass as the template language defines it: every token looked for from the
+// start of the line again, after every replacement.
+void referencePass(const TokenValues& values, std::string& line) {
+  const std::size_t kind = hasAlternateToken(line) ? 1 : 0;
+  for (std::size_t pair = 0; pair < kTokenPairCount; ++pair) {
+    const char letter = kTokenPairs[pair * 2 + kind];
+    const auto token = findLetterToken(line, letter);
+    if (!token) continue;
+    line.replace(token->start, token->length,
+                 formatTokenField(std::string_view(line).substr(token->start, token->length), values[pair], letter));
+  }
+}
+
+// Lines of tokens filled by values that themselves hold tokens, blanks and
+// dashes: pass after pass the expander must leave what the reference leaves.
+TEST(LineExpander, EveryPassEqualsTheDefiningOne) {
+  std::mt19937 random(42);
+  const std::string lineAlphabet = "%%%n!T$i@g^s{d}--- x";
+  const std::string valueAlphabet = "%n!i@d-- Ax";
+  const auto text = [&](const std::string& alphabet, std::size_t size) {
+    std::string made(size, ' ');
+    for (char& c : made) c = alphabet[random() % alphabet.size()];
+    return made;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string expected = text(lineAlphabet, random() % 40);
+    LineExpander expander;
+    expander.reset(expected);
+    for (int pass = 0; pass < 30 && expander.hasToken(); ++pass) {
+      ASSERT_TRUE(containsToken(expected)) << expected;
+      TokenValues values;
+      for (std::string& value : values) value = text(valueAlphabet, random() % 8);
+      referencePass(values, expected);
+      expander.pass(values);
+      ASSERT_EQ(expander.line(), expected);
+    }
+    ASSERT_EQ(expander.hasToken(), containsToken(expected)) << expected;
+  }
 }
 
 TEST(LinePass, BlankValuesEmptyEveryField) {

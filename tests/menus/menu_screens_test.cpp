@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/menu_list.h"
 #include "menus/menu_test_support.h"
 
 namespace varno {
@@ -76,20 +77,18 @@ class MenuScreensTest : public testing::MenuStoreFixture {
     return readFile(path);
   }
 
-  // The names of the entries listed on a screen, in menu order.
-  Names listed(std::vector<MenuEntry> entries, const char* label, bool numerical = false) {
-    sortMenuEntries(entries, numerical);
-    const MenuScreen screen{PTag2Ord(label[0]), KTags2Set(label + 1), label};
-    Names names;
-    for (const MenuEntry& entry : entries) {
-      if (isOpenTo(entry, screen)) names.push_back(entry.name);
+  // A screen over the areas named, in that order.
+  std::string screen(const MenuTemplate& menuTemplate, const char* label, const Names& names) {
+    std::vector<TokenValues> areas;
+    for (const std::string& name : names) {
+      areas.push_back({name, "TAG" + name, "Area " + name, "G" + name, "0", "0"});
     }
-    return names;
-  }
-
-  std::string screen(const MenuTemplate& menuTemplate, const char* label, const std::vector<std::int32_t>& areas) {
+    std::size_t next = 0;
     const MenuScreen menuScreen{PTag2Ord(label[0]), KTags2Set(label + 1), label};
-    return written([&](OutputFile& out) { writeScreen(console, menuTemplate, store, out, menuScreen, 1, areas); });
+    return written([&](OutputFile& out) {
+      writeScreen(console, menuTemplate, out, menuScreen, 1,
+                  [&]() -> const TokenValues* { return next < areas.size() ? &areas[next++] : nullptr; });
+    });
   }
 };
 
@@ -99,30 +98,32 @@ TEST_F(MenuScreensTest, JumpLinesNameLevelKeysAndLabel) {
             "[GE S][ifkey]1A [goto !S1A]\r\n[GE N][goto !N]\r\n");
 }
 
-TEST_F(MenuScreensTest, AScreenListsTheAreasOpenToItsLevelAndKeysInMenuOrder) {
-  const std::vector<MenuEntry> entries = {
-      {1, PTag2Ord('N'), 0, "10"}, {2, PTag2Ord('N'), 0, "9"},          {3, PTag2Ord('W'), KTags2Set("1"), "2"},
-      {4, PTag2Ord('S'), KTags2Set("1A"), "1"}, {5, PTag2Ord('H'), 0, "3"}, {6, PTag2Ord('T'), KTags2Set("A"), "6"},
+TEST(ScreenSelection, AnAreaIsOpenToScreensOfItsLevelOrAboveWithAllItsKeys) {
+  struct {
+    char level;
+    const char* keys;
+    const char* screen;
+    bool open;
+  } const cases[] = {
+      {'N', "", "N", true},     {'N', "", "W", true},    {'W', "1", "W", false}, {'W', "1", "W1", true},
+      {'W', "1", "N1", false},  {'S', "1A", "S1A", true}, {'S', "1A", "SA", false}, {'T', "A", "S1A", true},
+      {'H', "", "S1A", false},
   };
-  EXPECT_EQ(listed(entries, "N"), (Names{"10", "9"}));
-  EXPECT_EQ(listed(entries, "W"), (Names{"10", "9"}));
-  EXPECT_EQ(listed(entries, "W1"), (Names{"10", "2", "9"}));
-  EXPECT_EQ(listed(entries, "SA"), (Names{"10", "6", "9"}));
-  EXPECT_EQ(listed(entries, "S1A"), (Names{"1", "10", "2", "6", "9"}));
-  EXPECT_EQ(listed(entries, "T1"), Names{});
-  EXPECT_EQ(listed(entries, "S1A", true), (Names{"1", "2", "6", "9", "10"}));
+  for (const auto& c : cases) {
+    const MenuScreen screen{PTag2Ord(c.screen[0]), KTags2Set(c.screen + 1), c.screen};
+    EXPECT_EQ(isOpenTo(PTag2Ord(c.level), KTags2Set(c.keys), screen), c.open) << c.level << c.keys << " " << c.screen;
+  }
 }
 
 TEST_F(MenuScreensTest, TheLastCycleIsCompletedWithBlankFields) {
-  for (const char* name : {"1", "2", "3", "4", "5"}) addArea(name, 'N');
   MenuTemplate menuTemplate;
   menuTemplate.body = {"%n-- %n--"};
-  EXPECT_EQ(screen(menuTemplate, "N", {1, 2, 3, 4, 5}),
+  EXPECT_EQ(screen(menuTemplate, "N", {"1", "2", "3", "4", "5"}),
             "[/!N]1    2   \r\n3    4   \r\n5        \r\n[goto !footer]\r\n");
 
   // Lines with a "%" but no token take no area and come once per cycle.
   menuTemplate.body = {"%T------ %i-----", "-- 100% --"};
-  EXPECT_EQ(screen(menuTemplate, "N", {3, 1}),
+  EXPECT_EQ(screen(menuTemplate, "N", {"3", "1"}),
             "[/!N]TAG3     Area 3 \r\n-- 100% --\r\nTAG1     Area 1 \r\n-- 100% --\r\n[goto !footer]\r\n");
 }
 
@@ -133,11 +134,9 @@ TEST_F(MenuScreensTest, AnEmptyScreenIsItsLabelAndTheFooterJump) {
 }
 
 TEST_F(MenuScreensTest, ABodyWithoutTokensIsWrittenOnceNotForever) {
-  addArea("1", 'N');
-  addArea("2", 'N');
   MenuTemplate menuTemplate;
   menuTemplate.body = {"We are 100% online", "50%"};
-  EXPECT_EQ(screen(menuTemplate, "N", {1, 2}), "[/!N]We are 100% online\r\n50%\r\n[goto !footer]\r\n");
+  EXPECT_EQ(screen(menuTemplate, "N", {"1", "2"}), "[/!N]We are 100% online\r\n50%\r\n[goto !footer]\r\n");
 }
 
 }  // namespace

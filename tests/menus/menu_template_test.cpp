@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/regex.h"
 #include "platform/run_error.h"
 #include "support/test_folder.h"
 
@@ -15,11 +18,34 @@ namespace {
 using testing::TestFolder;
 using testing::writeFile;
 
-TEST(TokenPatterns, PcreTextEscapesTheDialectsPlainCharacters) {
-  EXPECT_EQ(toPcrePattern("%[^ \t]*[n!i@T$g^s{d}]"), "%[^ \t]*[n!i@T\\$g^s\\{d\\}]");
-  EXPECT_EQ(toPcrePattern("%[^ \t]*$[^ \t]*"), "%[^ \t]*\\$[^ \t]*");
-  EXPECT_EQ(toPcrePattern("%[^ \t]*^[^ \t]*"), "%[^ \t]*\\^[^ \t]*");
-  EXPECT_EQ(toPcrePattern("%[^ \t]*}[^ \t]*"), "%[^ \t]*\\}[^ \t]*");
+// The token patterns in the regular-expression form the template dialect gives
+// them ("$", "^", "{", "}" are plain characters there): the scanner must find
+// exactly what they find, on any line.
+TEST(TokenPatterns, TheScannerFindsWhatThePatternsFind) {
+  const Regex anyToken("%[^ \t]*[n!i@T\\$g^s\\{d\\}]");
+  const Regex alternateToken("%[^ \t]*[!@\\$^\\{\\}]");
+  std::vector<std::unique_ptr<Regex>> letters;
+  for (const char letter : kTokenPairs) {
+    const std::string escaped = std::string("$^{}").find(letter) != std::string::npos ? std::string("\\") + letter
+                                                                                      : std::string(1, letter);
+    letters.push_back(std::make_unique<Regex>("%[^ \t]*" + escaped + "[^ \t]*"));
+  }
+  std::mt19937 random(1997);
+  const std::string alphabet = "%%%n!T$i@g^s{d}--- \tx";
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(random() % 24, ' ');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    ASSERT_EQ(containsToken(line), anyToken.foundIn(line)) << line;
+    ASSERT_EQ(hasAlternateToken(line), alternateToken.foundIn(line)) << line;
+    for (std::size_t i = 0; i < kTokenPairs.size(); ++i) {
+      const auto expected = letters[i]->search(line);
+      const auto found = findLetterToken(line, kTokenPairs[i]);
+      ASSERT_EQ(found.has_value(), expected.has_value()) << line << " / " << kTokenPairs[i];
+      if (!found) continue;
+      ASSERT_EQ(found->start, expected->start) << line << " / " << kTokenPairs[i];
+      ASSERT_EQ(found->length, expected->length) << line << " / " << kTokenPairs[i];
+    }
+  }
 }
 
 struct TokenCase {
