@@ -62,7 +62,7 @@ void measure(int count, int figures) {
   for (int i = 0; i < count; ++i) store.commit(sampleArea(i));
 
   const auto start = Clock::now();
-  varno::Console console(STDOUT_FILENO, STDERR_FILENO);
+  varno::Console console(STDOUT_FILENO, STDERR_FILENO, false);
   varno::RunOutputs outputs;
   const bool written = varno::writeMenuFile(console, outputs, store, "", "MSGAREA.BBS", "MENU.TPL", true);
   const double menuTime = secondsSince(start);

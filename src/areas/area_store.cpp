@@ -100,10 +100,15 @@ void AreaStore::offerKeys(const AreaRecord& record) {
     if (!changed) return;  // offered when the record was released with it
     if (text.empty()) {
       emptyEntered = true;
+      return;
+    }
+    if (key == Key::Name && text == knownAbsentName_) {
+      names_->insertAbsent(text, record.recordNo_);
     } else {
       indexOf(key).insertIfAbsent(text, record.recordNo_);
-      checkIndex(key);
     }
+    if (key == Key::Name) knownAbsentName_.clear();
+    checkIndex(key);
   };
   offer(Key::Name, record.name_, record.nameChanged_, emptyNameEntered_);
   offer(Key::Tag, record.tag_, record.tagChanged_, emptyTagEntered_);
@@ -244,7 +249,10 @@ std::optional<std::int32_t> AreaStore::find(Key key, std::string_view text) {
 }
 
 bool AreaStore::nameExists(std::string_view name) {
-  return name.empty() ? emptyNameEntered_ : find(Key::Name, name).has_value();
+  if (name.empty()) return emptyNameEntered_;
+  const bool exists = find(Key::Name, name).has_value();
+  if (!exists) knownAbsentName_.assign(name);
+  return exists;
 }
 
 std::optional<std::int32_t> AreaStore::recordNoOfTag(std::string_view tag) {

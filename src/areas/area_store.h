@@ -116,6 +116,9 @@ class AreaStore {
   // The empty name and tag, which every record has until it gets one, are kept
   // out of the indexes: they are in once any record has been released with them.
   bool emptyNameEntered_ = false;
+  // The last name nameExists() did not find, while no name has been entered
+  // since: numbering asks for a name, then gives it, and one look is enough.
+  std::string knownAbsentName_;
   bool emptyTagEntered_ = false;
   std::int32_t nextRecordNo_ = 1;
   std::uint64_t dataEnd_ = 0;

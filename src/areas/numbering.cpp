@@ -24,6 +24,7 @@ struct NumberingState {
   std::int32_t numbersAdded = 0;
   std::int32_t visited = 0;
   bool allNamed = true;
+  std::string prefix;  // of the area being named
 };
 
 std::string counterText(std::int32_t counter) {
@@ -39,16 +40,16 @@ std::string abbreviatedTag(std::string_view tag) {
   return abbreviation;
 }
 
-std::string expandPrefix(const AreaRecord& area) {
-  std::string prefix = area.numberTemplate();
+void expandPrefix(const AreaRecord& area, std::string& prefix) {
+  prefix = area.numberTemplate();
   replaceFirst(prefix, "%T", area.tag());
-  replaceFirst(prefix, "%t", abbreviatedTag(area.tag()));
+  if (prefix.find("%t") != std::string::npos) replaceFirst(prefix, "%t", abbreviatedTag(area.tag()));
   replaceFirst(prefix, "%g", area.group());
-  return prefix;
 }
 
 void assignName(Console& console, AreaStore& store, NumberingState& state, AreaRecord& area) {
-  std::string prefix = expandPrefix(area);
+  std::string& prefix = state.prefix;
+  expandPrefix(area, prefix);
   if (prefix.find("%#") == std::string::npos) {
     if (!store.nameExists(prefix)) {
       area.setName(prefix);

@@ -23,11 +23,13 @@ constexpr std::size_t kFlushSize = 16 * 1024;
 
 }  // namespace
 
-Console::Console(int outFd, int errFd)
+Console::Console(int outFd, int errFd, bool meterShown)
     : writeOut_([outFd](std::string_view text) { writeAll(outFd, text); }),
       writeErr_([errFd](std::string_view text) { writeAll(errFd, text); }),
-      outIsTerminal_(::isatty(outFd) == 1),
-      meter_([this](std::string_view text) { out(text); }) {}
+      outIsTerminal_(isTerminal(outFd)),
+      meter_([this](std::string_view text) { out(text); }, meterShown) {}
+
+bool Console::isTerminal(int fd) { return ::isatty(fd) == 1; }
 
 Console::Console(Writer out, Writer err)
     : writeOut_(std::move(out)), writeErr_(std::move(err)), meter_([this](std::string_view text) { this->out(text); }) {}

@@ -20,10 +20,15 @@ class Console {
  public:
   using Writer = std::function<void(std::string_view)>;
 
-  // The process's console on two file descriptors.
-  Console(int outFd, int errFd);
-  // Both streams into functions (tests); standard output counts as no terminal.
+  // The process's console on two file descriptors, with the progress meter shown
+  // or not.
+  Console(int outFd, int errFd, bool meterShown);
+  // Both streams into functions (tests); standard output counts as no terminal,
+  // and the meter is shown.
   Console(Writer out, Writer err);
+
+  // Whether the descriptor is a terminal.
+  static bool isTerminal(int fd);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console() { flush(); }

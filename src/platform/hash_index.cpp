@@ -46,6 +46,26 @@ std::uint64_t hashOf(std::string_view key) {
   return mix(h ^ tail ^ 0xa0761d6478bd642fULL);
 }
 
+// Filters are blocked: the four bits of a key lie in one block of 512 bits (a
+// cache line), found by the hash's high bits. A power of two of blocks needs no
+// division.
+constexpr std::uint64_t kBlockWords = 8;
+
+std::uint64_t bloomWords(std::uint64_t entries) {
+  std::uint64_t words = kBlockWords;
+  while (words * 64 < entries * kBloomBitsPerEntry) words *= 2;
+  return words;
+}
+
+bool inBloom(const std::vector<std::uint64_t>& bloom, std::uint64_t hash) {
+  const std::uint64_t* block = bloom.data() + ((hash >> 40) & (bloom.size() / kBlockWords - 1)) * kBlockWords;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint64_t bit = (hash >> (9 * i)) & 511;
+    if ((block[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
+  }
+  return true;
+}
+
 std::uint64_t load64(const unsigned char* at) { return loadU32(at) | (std::uint64_t{loadU32(at + 4)} << 32); }
 
 // One entry of a block being read: where it is and what it holds.
@@ -69,25 +89,17 @@ bool readEntry(std::string_view bytes, std::size_t& at, EntryView& entry) {
 }
 
 void setBloom(std::vector<std::uint64_t>& bloom, std::uint64_t hash) {
-  const std::uint64_t bits = bloom.size() * 64;
-  const std::uint64_t step = (hash >> 32) | 1;
-  for (std::uint64_t i = 0, probe = hash; i < 4; ++i, probe += step) {
-    const std::uint64_t bit = probe % bits;
-    bloom[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  std::uint64_t* block = bloom.data() + ((hash >> 40) & (bloom.size() / kBlockWords - 1)) * kBlockWords;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint64_t bit = (hash >> (9 * i)) & 511;
+    block[bit / 64] |= std::uint64_t{1} << (bit % 64);
   }
 }
 
 }  // namespace
 
-bool HashIndex::Run::mayContain(std::uint64_t hash) const {
-  const std::uint64_t bits = bloom.size() * 64;
-  const std::uint64_t step = (hash >> 32) | 1;
-  for (std::uint64_t i = 0, probe = hash; i < 4; ++i, probe += step) {
-    const std::uint64_t bit = probe % bits;
-    if ((bloom[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
-  }
-  return true;
-}
+bool HashIndex::mayContain(std::uint64_t hash) const { return inBloom(bloom_, hash); }
+
 
 // Writes a run at the end of the file from entries given in hash order, and
 // notes each block's first hash and the run's filter as it goes.
@@ -95,7 +107,6 @@ class HashIndex::RunWriter {
  public:
   RunWriter(HashIndex& index, std::uint64_t entries) : index_(index), position_(index.fileEnd_) {
     run_.entries = entries;
-    run_.bloom.assign(std::max<std::uint64_t>(1, entries * kBloomBitsPerEntry / 64), 0);
   }
 
   void add(std::uint64_t hash, std::int32_t value, std::string_view key) {
@@ -107,7 +118,6 @@ class HashIndex::RunWriter {
     writer.u32(static_cast<std::uint32_t>(key.size()));
     buffer_.append(key);
     blockSize_ += kEntryHeader + key.size();
-    setBloom(run_.bloom, hash);
     if (blockSize_ >= kBlockTarget) closeBlock();
     if (buffer_.size() >= kIoChunk) write();
   }
@@ -173,6 +183,18 @@ class HashIndex::RunReader {
   std::size_t at_ = 0;
 };
 
+// A filter for twice the keys, from the hashes of all of them.
+void HashIndex::growBloom() {
+  bloomCapacity_ = bloomCapacity_ == 0 ? 4096 : bloomCapacity_ * 2;
+  bloom_.assign(bloomWords(bloomCapacity_), 0);
+  for (const Run& run : runs_) {
+    RunReader reader(*this, run);
+    EntryView entry;
+    while (reader.next(entry)) setBloom(bloom_, entry.hash);
+  }
+  for (const Pending& pending : pending_) setBloom(bloom_, pending.hash);
+}
+
 std::unique_ptr<HashIndex> HashIndex::create(const std::string& path, std::string& error) {
   std::unique_ptr<HashIndex> index(new HashIndex());
   if (!index->file_.createNew(path)) {
@@ -180,6 +202,7 @@ std::unique_ptr<HashIndex> HashIndex::create(const std::string& path, std::strin
     return nullptr;
   }
   index->pendingSlots_.assign(2 * kPendingLimit, 0);
+  index->growBloom();
   return index;
 }
 
@@ -224,8 +247,8 @@ bool HashIndex::readBlocks(const Run& run, std::size_t first, std::size_t last) 
 }
 
 std::optional<std::int32_t> HashIndex::findInRuns(std::uint64_t hash, std::string_view key) {
+  if (!mayContain(hash)) return std::nullopt;
   for (const Run& run : runs_) {
-    if (!run.mayContain(hash)) continue;
     const auto after = std::upper_bound(run.blocks.begin(), run.blocks.end(), hash,
                                         [](std::uint64_t h, const Block& block) { return h < block.firstHash; });
     if (after == run.blocks.begin()) continue;
@@ -257,7 +280,7 @@ void HashIndex::findEach(std::span<const std::string_view> keys, std::vector<std
     const std::uint64_t hash = hashOf(keys[i]);
     if (const Pending* pending = findPending(hash, keys[i])) {
       values[i] = pending->value;
-    } else {
+    } else if (mayContain(hash)) {
       lookups.push_back({hash, i});
     }
   }
@@ -267,7 +290,7 @@ void HashIndex::findEach(std::span<const std::string_view> keys, std::vector<std
     std::size_t loadedFirst = 1;
     std::size_t loadedLast = 0;  // nothing loaded
     for (const Lookup& lookup : lookups) {
-      if (values[lookup.key] || !run.mayContain(lookup.hash)) continue;
+      if (values[lookup.key]) continue;
       const auto after = std::upper_bound(run.blocks.begin(), run.blocks.end(), lookup.hash,
                                           [](std::uint64_t h, const Block& block) { return h < block.firstHash; });
       if (after == run.blocks.begin()) continue;
@@ -295,6 +318,12 @@ void HashIndex::findEach(std::span<const std::string_view> keys, std::vector<std
 bool HashIndex::insertIfAbsent(std::string_view key, std::int32_t value) {
   const std::uint64_t hash = hashOf(key);
   if (findPending(hash, key) || findInRuns(hash, key)) return false;
+  insertAbsent(key, value);
+  return true;
+}
+
+void HashIndex::insertAbsent(std::string_view key, std::int32_t value) {
+  const std::uint64_t hash = hashOf(key);
   pending_.push_back({hash, value, static_cast<std::uint32_t>(pendingKeys_.size()),
                       static_cast<std::uint32_t>(key.size())});
   pendingKeys_.append(key);
@@ -302,17 +331,21 @@ bool HashIndex::insertIfAbsent(std::string_view key, std::int32_t value) {
   std::size_t slot = hash & mask;
   while (pendingSlots_[slot] != 0) slot = (slot + 1) & mask;
   pendingSlots_[slot] = static_cast<std::uint32_t>(pending_.size());
+  if (++entries_ > bloomCapacity_) {
+    growBloom();
+  } else {
+    setBloom(bloom_, hash);
+  }
   if (pending_.size() >= kPendingLimit) flushPending();
-  return true;
 }
 
 void HashIndex::flushPending() {
-  std::vector<std::uint32_t> order(pending_.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [this](std::uint32_t a, std::uint32_t b) { return pending_[a].hash < pending_[b].hash; });
+  // By hash, and in the order of insertion among equal hashes.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(pending_.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = {pending_[i].hash, i};
+  std::sort(order.begin(), order.end());
   RunWriter writer(*this, order.size());
-  for (const std::uint32_t i : order) writer.add(pending_[i].hash, pending_[i].value, pendingKey(pending_[i]));
+  for (const auto& [hash, i] : order) writer.add(hash, pending_[i].value, pendingKey(pending_[i]));
   runs_.push_back(writer.finish());
   pending_.clear();
   pendingKeys_.clear();

@@ -3,10 +3,11 @@
 // compared exactly; an entry never changes and is never removed.
 //
 // Inserts gather in memory and go to the file as sorted runs, ordered by a
-// 64-bit hash of the key; runs are merged into one as they pile up. For each run
-// memory holds a Bloom filter, which answers for most absent keys without a
-// read, and the first hash of each of its blocks of about 4 KB, so a lookup
-// reads one block. Many lookups at once read each run in one sweep.
+// 64-bit hash of the key; runs are merged into one as they pile up. Memory holds
+// a Bloom filter over all keys, which answers for most absent keys without a
+// read, and for each run the first hash of each of its blocks of about 4 KB, so
+// a lookup reads one block a run. Many lookups at once read each run in one
+// sweep.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ class HashIndex {
   // Enters the key unless it is present; true when it was entered. A present key
   // keeps its old value.
   bool insertIfAbsent(std::string_view key, std::int32_t value);
+  // Enters a key the caller has just found absent (with nothing entered since).
+  void insertAbsent(std::string_view key, std::int32_t value);
   std::optional<std::int32_t> find(std::string_view key);
   // find() for many keys at once.
   void findEach(std::span<const std::string_view> keys, std::vector<std::optional<std::int32_t>>& values);
@@ -50,8 +53,6 @@ class HashIndex {
   struct Run {
     std::uint64_t entries = 0;
     std::vector<Block> blocks;
-    std::vector<std::uint64_t> bloom;
-    bool mayContain(std::uint64_t hash) const;
   };
   // An entry waiting in memory; its key is kept in pendingKeys_.
   struct Pending {
@@ -69,6 +70,7 @@ class HashIndex {
   std::optional<std::int32_t> findInRuns(std::uint64_t hash, std::string_view key);
   std::optional<std::int32_t> findInBlock(std::string_view block, std::uint64_t hash, std::string_view key) const;
   bool readBlocks(const Run& run, std::size_t first, std::size_t last);
+  bool mayContain(std::uint64_t hash) const;
   void flushPending();
   void mergeRuns();
   void fail(const char* what);
@@ -77,6 +79,10 @@ class HashIndex {
   std::string error_;
   std::uint64_t fileEnd_ = 0;
   std::vector<Run> runs_;  // oldest first
+  std::vector<std::uint64_t> bloom_;  // over every key, for bloomCapacity_ keys
+  std::uint64_t bloomCapacity_ = 0;
+  std::uint64_t entries_ = 0;
+  void growBloom();
   std::vector<Pending> pending_;
   std::string pendingKeys_;
   std::vector<std::uint32_t> pendingSlots_;  // open addressing over pending_: index + 1, 0 when free

@@ -25,6 +25,7 @@ void appendFigure(std::string& text, std::int32_t value) {
 // system call.
 void ProgressMeter::tick(std::string_view firstLabel, std::int32_t firstValue, std::string_view secondLabel,
                          std::int32_t secondValue, bool refresh) {
+  if (!shown_) return;
   if (refresh || shownFirst_ == -1) {
     shownFirst_ = firstValue;
     shownSecond_ = secondValue;
@@ -48,6 +49,7 @@ void ProgressMeter::tick(std::string_view firstLabel, std::int32_t firstValue, s
 }
 
 void ProgressMeter::finish() {
+  if (!shown_) return;
   if (pendingWidth_ > 0) {
     const auto width = static_cast<std::size_t>(pendingWidth_);
     write_(std::string(width, '\b') + std::string(width, ' ') + std::string(width, '\b'));

@@ -12,7 +12,8 @@ namespace varno {
 class ProgressMeter {
  public:
   using Writer = std::function<void(std::string_view)>;
-  explicit ProgressMeter(Writer writer) : write_(std::move(writer)) {}
+  // A meter that is not shown writes nothing at all.
+  explicit ProgressMeter(Writer writer, bool shown = true) : write_(std::move(writer)), shown_(shown) {}
 
   // A secondValue of -1 means there is no second field. Without refresh the
   // figures on screen stay and only the spinner turns.
@@ -25,6 +26,7 @@ class ProgressMeter {
 
  private:
   Writer write_;
+  bool shown_;
   int pendingWidth_ = 0;
   std::uint32_t spinCount_ = 0;
   std::int32_t shownFirst_ = 0;
