@@ -1,7 +1,9 @@
 #include "areas/area_dat.h"
 
+#include <functional>
 #include <utility>
 
+#include "areas/marea_dat.h"
 #include "platform/byte_codec.h"
 #include "platform/dos_path.h"
 #include "platform/free_memory.h"
@@ -67,20 +69,15 @@ bool AreaDatReader::next(AreaDatRecord& record) {
   return true;
 }
 
-void reuseAreaDatNumbers(Console& console, AreaStore& store, const std::string& fileName) {
-  AreaDatReader reader;
-  const AreaDatReader::Opened opened = reader.open(fileName);
-  if (opened == AreaDatReader::Opened::NotOpened) endWith(fileName + " not opened");
-  console.outLine("<Area.Dat>        Reading " + fileName + ".");
-  if (opened == AreaDatReader::Opened::BadRecordLength) {
-    endWith(fileName + " is damaged: its record length is " + std::to_string(reader.recordLength()) +
-            ", at least " + std::to_string(kAreaDatMinRecordLength) + " is needed");
-  }
+namespace {
 
+// Gives every area whose tag the file lists the name it had there (a record
+// without a path is not in use). `next` gives the file's records in order.
+std::int32_t takeNames(Console& console, AreaStore& store, const std::function<bool(AreaDatRecord&)>& next) {
   std::int32_t recordsRead = 0;
   std::int32_t numbersReused = 0;
   AreaDatRecord entry;
-  while (opened == AreaDatReader::Opened::Ok && reader.next(entry)) {
+  while (next(entry)) {
     if (recordsRead % 5 == 0) {
       console.meter().tick("  Memory ", freeMemoryK(), "K  Numbers ", numbersReused, recordsRead % 10 == 0);
     }
@@ -94,11 +91,42 @@ void reuseAreaDatNumbers(Console& console, AreaStore& store, const std::string& 
     ++recordsRead;
   }
   console.meter().finish();
+  return numbersReused;
+}
+
+void reportReused(Console& console, std::int32_t numbersReused) {
+  console.out(numbersReused);
+  console.outLine(" area numbers reused.  ");
+}
+
+}  // namespace
+
+void reuseAreaDatNumbers(Console& console, AreaStore& store, const std::string& fileName) {
+  if (isMareaDat(fileName)) {
+    MareaDatReader reader;
+    if (!reader.open(fileName)) endWith(fileName + " not opened");
+    console.outLine("<Area.Dat>        Reading " + fileName + ".");
+    const std::int32_t reused = takeNames(console, store, [&](AreaDatRecord& entry) { return reader.next(entry); });
+    if (!reader.damage().empty()) endWith(fileName + " is damaged: " + reader.damage());
+    if (reader.failed()) endWith(fileName + " could not be read to its end");
+    reportReused(console, reused);
+    return;
+  }
+  AreaDatReader reader;
+  const AreaDatReader::Opened opened = reader.open(fileName);
+  if (opened == AreaDatReader::Opened::NotOpened) endWith(fileName + " not opened");
+  console.outLine("<Area.Dat>        Reading " + fileName + ".");
+  if (opened == AreaDatReader::Opened::BadRecordLength) {
+    endWith(fileName + " is damaged: its record length is " + std::to_string(reader.recordLength()) +
+            ", at least " + std::to_string(kAreaDatMinRecordLength) + " is needed");
+  }
+  const std::int32_t reused = takeNames(console, store, [&](AreaDatRecord& entry) {
+    return opened == AreaDatReader::Opened::Ok && reader.next(entry);
+  });
   if (opened == AreaDatReader::Opened::ReadError || reader.failed()) {
     endWith(fileName + " could not be read to its end");
   }
-  console.out(numbersReused);
-  console.outLine(" area numbers reused.  ");
+  reportReused(console, reused);
 }
 
 }  // namespace varno

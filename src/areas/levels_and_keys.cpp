@@ -13,6 +13,10 @@ constexpr std::array<std::string_view, 12> kLevelNames = {
     "Twit", "Disgrace", "Limited", "Normal",    "Worthy", "Priviledged",
     "Favored", "Extra", "Clerk",   "AsstSysop", "Sysop",  "Hidden"};
 
+constexpr std::array<std::string_view, 12> kClassNames = {
+    "Transient", "Demoted", "Limited", "Normal",    "Worthy", "Privil",
+    "Favored",   "Extra",   "Clerk",   "AsstSysop", "Sysop",  "Hidden"};
+
 // A fatal key error is a configuration error: the run must not report success.
 constexpr int kKeyErrorStatus = 1;
 
@@ -57,5 +61,7 @@ bool isValidLevel(PrivLevel level) { return level >= 0 && level <= kHiddenLevel;
 char POrd2Tag(PrivLevel level) { return kLevelLetters[static_cast<std::size_t>(level)]; }
 
 std::string_view POrd2Name(PrivLevel level) { return kLevelNames[static_cast<std::size_t>(level)]; }
+
+std::string_view POrd2Class(PrivLevel level) { return kClassNames[static_cast<std::size_t>(level)]; }
 
 }  // namespace varno

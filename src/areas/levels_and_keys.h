@@ -33,5 +33,7 @@ bool isValidLevel(PrivLevel level);
 // Only for valid levels (isValidLevel).
 char POrd2Tag(PrivLevel level);
 std::string_view POrd2Name(PrivLevel level);
+// The name of the level's stock access class in Maximus 3 (Transient ... Hidden).
+std::string_view POrd2Class(PrivLevel level);
 
 }  // namespace varno

@@ -5,6 +5,7 @@
 #include "areas/area_classes.h"
 #include "platform/free_memory.h"
 #include "platform/fresh_output.h"
+#include "platform/text.h"
 
 namespace varno {
 
@@ -23,43 +24,38 @@ std::string_view kindLabel(AreaKind kind) {
   return "Local       ";
 }
 
-void appendAccess(std::string& line, const AreaRecord& area) {
+// "Level[/keys]", the level named by Maximus 2's names or Maximus 3's class names.
+template <typename LevelName>
+void appendLevelAndKeys(std::string& line, const AreaRecord& area, LevelName levelName) {
   // Levels outside 0-11 are never stored; a damaged record falls back to the default.
   const PrivLevel level = isValidLevel(area.privLevel()) ? area.privLevel() : kDefaultLevel;
-  line += POrd2Name(level);
+  line += levelName(level);
   if (area.keys() != 0) {
     line += '/';
     line += KSet2Tags(area.keys());
   }
 }
 
-void writeAreaBlock(Console& console, const AreaRecord& area, OutputFile& out, std::string& line) {
-  out.write("Area ");
-  out.writeLine(area.name());
-  out.writeLine("");
-  forEachAreaBlockLine(console, area, line, [&out](std::string_view blockLine) {
-    out.write("  ");
-    out.writeLine(blockLine);
-  });
-  out.writeLine("");
-  out.writeLine("End Area");
-  out.writeLine("");
-  out.writeLine("");
-}
-
-}  // namespace
-
-void forEachAreaBlockLine(Console& console, const AreaRecord& area, std::string& line,
-                          const std::function<void(std::string_view)>& sink) {
-  const auto emit = [&](std::string_view keyword, std::string_view value) {
+// Sends "keyword value" through the sink, reusing one line buffer for every line.
+struct KeywordLine {
+  std::string& line;
+  const std::function<void(std::string_view)>& sink;
+  void operator()(std::string_view keyword, std::string_view value) const {
     line.assign(keyword);
     line += value;
     sink(line);
-  };
+  }
+};
+
+void reportNoMessageKind(Console& console) { console.err("ERROR: Neither Public nor Private messages allowed?? "); }
+
+void forEachMaximus2Line(Console& console, const AreaRecord& area, std::string& line,
+                         const std::function<void(std::string_view)>& sink) {
+  const KeywordLine emit{line, sink};
   if (!area.tag().empty()) emit("MsgName     ", area.tag());
   if (!area.description().empty()) emit("MsgInfo     ", area.description());
   line.assign("MsgAccess   ");
-  appendAccess(line, area);
+  appendLevelAndKeys(line, area, [](PrivLevel level) { return POrd2Name(level); });
   sink(line);
   if (!area.path().empty()) emit(kindLabel(area.kind()), area.path());
   emit(area.has(AreaFlags::SquishFormat) ? "Type        Squish " : "Type        *.Msg  ", "");
@@ -74,7 +70,7 @@ void forEachAreaBlockLine(Console& console, const AreaRecord& area, std::string&
   } else if (publ) {
     emit("Public Only", "");
   } else {
-    console.err("ERROR: Neither Public nor Private messages allowed?? ");
+    reportNoMessageKind(console);
   }
   if (area.has(AreaFlags::RO)) emit("Read-Only", "");
   if (area.has(AreaFlags::RealName)) emit("Use Realname", "");
@@ -84,19 +80,117 @@ void forEachAreaBlockLine(Console& console, const AreaRecord& area, std::string&
   line += "  ";
   line += area.originText();
   sink(line);
+}
+
+// The ADDRESS entry at the area's origin index without its "@domain", or "."
+// (the system's own choice) when the index is outside the list.
+std::string_view primaryAddress(const AreaRecord& area, const std::vector<std::string>& addresses) {
+  const auto index = area.originAddress();
+  if (index < 0 || static_cast<std::size_t>(index) >= addresses.size()) return ".";
+  const std::string_view address = addresses[static_cast<std::size_t>(index)];
+  return address.substr(0, address.find('@'));
+}
+
+void forEachMaximus3Line(Console& console, const AreaRecord& area, const std::vector<std::string>& addresses,
+                         std::string& line, const std::function<void(std::string_view)>& sink) {
+  const KeywordLine emit{line, sink};
+  if (!area.tag().empty()) emit("Tag     ", area.tag());
+  if (!area.description().empty()) emit("Desc    ", area.description());
+  line.assign("ACS     ");
+  appendLevelAndKeys(line, area, [](PrivLevel level) { return POrd2Class(level); });
+  sink(line);
+  if (!area.path().empty()) emit("Path    ", area.path());
+  line.assign("Style   ");
+  line += area.has(AreaFlags::SquishFormat) ? "Squish" : "*.MSG";
+  line += area.kind() == AreaKind::Echo ? " Echo" : area.kind() == AreaKind::Net ? " Net" : " Local";
+  const bool priv = area.has(AreaFlags::Priv);
+  const bool publ = area.has(AreaFlags::Publ);
+  if (publ) line += " Pub";
+  if (priv) line += " Pvt";
+  if (!publ && !priv) reportNoMessageKind(console);
+  if (area.has(AreaFlags::RO)) line += " ReadOnly";
+  if (area.has(AreaFlags::RealName)) line += " RealName";
+  if (area.has(AreaFlags::AnonOK)) line += " Anon";
+  sink(line);
+  if (area.renumDays() != 0) emit("Renum Days ", std::to_string(area.renumDays()));
+  if (area.renumMax() != 0) emit("Renum Max ", std::to_string(area.renumMax()));
+  // Without a text of its own and with the first address, Maximus's default is right.
+  if (!area.originText().empty() || area.originAddress() != 0) {
+    line.assign("Origin  ");
+    line += primaryAddress(area, addresses);
+    line += " .";
+    if (!area.originText().empty()) {
+      line += ' ';
+      line += area.originText();
+    }
+    sink(line);
+  }
+}
+
+void writeAreaBlock(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, OutputFile& out,
+                    std::string& line) {
+  if (grammar.maxVersion == 3) {
+    out.write("MsgArea ");
+    out.writeLine(area.name());
+    forEachAreaBlockLine(console, area, grammar, line, [&out](std::string_view blockLine) {
+      out.write("        ");
+      out.writeLine(blockLine);
+    });
+    out.writeLine("End MsgArea");
+    out.writeLine("");
+    return;
+  }
+  out.write("Area ");
+  out.writeLine(area.name());
+  out.writeLine("");
+  forEachAreaBlockLine(console, area, grammar, line, [&out](std::string_view blockLine) {
+    out.write("  ");
+    out.writeLine(blockLine);
+  });
+  out.writeLine("");
+  out.writeLine("End Area");
+  out.writeLine("");
+  out.writeLine("");
+}
+
+// What the Maximus 3 area compiler refuses (a "." separates divisions) or cuts
+// (";" and "%" start a comment there).
+void warnForMaximus3(Console& console, std::string_view fileName, const AreaRecord& area) {
+  const auto warn = [&](const std::string& problem) {
+    console.errLine("WARNING: " + std::string(fileName) + ": area " + area.name() + ": " + problem);
+  };
+  if (area.name().find('.') != std::string::npos) {
+    warn("Maximus 3 refuses a \".\" in an area name (it separates divisions).");
+  }
+  const auto cut = [](std::string_view text) { return text.find_first_of(";%") != std::string_view::npos; };
+  if (cut(area.description())) warn("Maximus 3 cuts the description at its \";\" or \"%\".");
+  if (cut(area.originText())) warn("Maximus 3 cuts the origin at its \";\" or \"%\".");
+}
+
+}  // namespace
+
+void forEachAreaBlockLine(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
+                          const std::function<void(std::string_view)>& sink) {
+  if (grammar.maxVersion == 3) {
+    forEachMaximus3Line(console, area, grammar.addresses, line, sink);
+  } else {
+    forEachMaximus2Line(console, area, line, sink);
+  }
   if (area.extraLines()) {
     for (const std::string& extra : *area.extraLines()) sink(extra);
   }
 }
 
-std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area) {
+std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar) {
   std::vector<std::string> lines;
   std::string line;
-  forEachAreaBlockLine(console, area, line, [&lines](std::string_view made) { lines.emplace_back(made); });
+  forEachAreaBlockLine(console, area, grammar, line, [&lines](std::string_view made) { lines.emplace_back(made); });
   return lines;
 }
 
-bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName) {
+bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName,
+                     const MsgAreaGrammar& grammar) {
+  const std::string shownName = toUpperAscii(fileName);
   console.out("[MsgArea.Ctl]     ");
   return writeFreshOutput(console, outputs, fileName, [&](OutputFile& out) {
     std::string line;
@@ -105,7 +199,8 @@ bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, co
     store.forEach([&](AreaRecord& area) {
       if (isWrittenForMaximus(area)) {
         ++written;
-        writeAreaBlock(console, area, out, line);
+        if (grammar.maxVersion == 3) warnForMaximus3(console, shownName, area);
+        writeAreaBlock(console, area, grammar, out, line);
       }
       if (visited % 10 == 0) console.meter().tick("  Memory ", freeMemoryK(), "K Areas ", written, visited % 20 == 0);
       ++visited;

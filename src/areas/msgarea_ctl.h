@@ -1,4 +1,6 @@
-// MSGAREA.CTL: one block per Maximus area, written from scratch.
+// MSGAREA.CTL: one block per area Maximus serves, written from scratch, in the
+// grammar of Maximus 2 (Area ... End Area) or of Maximus 3 (MsgArea ... End
+// MsgArea).
 #pragma once
 
 #include <functional>
@@ -13,15 +15,24 @@
 
 namespace varno {
 
-// False when the file could not be written completely (reported on the console).
-bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName);
+struct MsgAreaGrammar {
+  int maxVersion = 2;
+  // Maximus 3 names an area's primary address (the -P option) itself.
+  std::vector<std::string> addresses;
+};
+
+// False when the file could not be written completely (reported on the
+// console). For Maximus 3, what its area compiler would refuse or cut is
+// reported on standard error, area by area; the file is written all the same.
+bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName,
+                     const MsgAreaGrammar& grammar);
 
 // The lines of an area's block, without their indentation. An area that allows
 // neither public nor private messages is reported on the console.
-std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area);
+std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar);
 // The same, each line handed to `sink` as it is made in `line` (whose buffer is
 // reused from one call to the next).
-void forEachAreaBlockLine(Console& console, const AreaRecord& area, std::string& line,
+void forEachAreaBlockLine(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
                           const std::function<void(std::string_view)>& sink);
 
 }  // namespace varno

@@ -44,6 +44,32 @@ void setMenuSettings(Run& run, WordReader& words) {
   settings.menuSortOption = toUpperAscii(words.next());
 }
 
+// "WARNING: FILE:LINE: " and the text, on standard error.
+void warnAtLine(Run& run, std::string_view text) {
+  run.console.errLine("WARNING: " + run.fileName + ":" + std::to_string(run.lineNumber) + ": " + std::string(text));
+}
+
+void setMaxVersion(Run& run, WordReader& words) {
+  const std::string word(words.next());
+  if (word == "2" || word == "3") {
+    run.settings.maxVersion = word.front() - '0';
+  } else {
+    warnAtLine(run, "MAXVERSION '" + word + "' is not 2 or 3; MSGAREA.CTL keeps the Maximus 2 form.");
+    run.settings.maxVersion = 2;
+  }
+}
+
+void setLineEnds(Run& run, WordReader& words) {
+  const std::string_view written = words.next();
+  const std::string word = toUpperAscii(written);
+  if (word == "CRLF" || word == "LF") {
+    run.settings.lineEnds = word == "LF" ? LineEnd::Lf : LineEnd::Crlf;
+  } else {
+    warnAtLine(run, "LINEENDS '" + std::string(written) + "' is not CRLF or LF; line ends are as without it.");
+    run.settings.lineEnds.reset();
+  }
+}
+
 void addDescriptionLists(Run& run, WordReader& words) {
   for (std::string_view name = words.next(); !name.empty(); name = words.next()) {
     run.settings.descriptionLists.emplace_back(name);
@@ -86,6 +112,8 @@ const Directive kDirectives[] = {
     {"FIDONA", addDescriptionLists},
     {"BBSFILE", setMenuSettings},
     {"BATFILE", addBatchGroup},
+    {"MAXVERSION", setMaxVersion},
+    {"LINEENDS", setLineEnds},
 };
 
 }  // namespace
@@ -97,8 +125,13 @@ void readConfigurationFile(Run& run, const std::string& fileName) {
   }
   Console& console = run.console;
   console.outLine("<Squish.Cfg>      Reading " + fileName + ".");
+  run.fileName = fileName;
+  run.lineNumber = 0;
   std::string line;
-  while (reader.next(line)) processLine(run, line);
+  while (reader.next(line)) {
+    ++run.lineNumber;
+    processLine(run, line);
+  }
   if (reader.failed()) {
     throw RunError(1, "\nERROR: " + fileName + " could not be read to its end! \n", MessageStream::Out);
   }

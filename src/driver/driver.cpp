@@ -48,6 +48,7 @@ int runPhasesOf(Run& run, const std::vector<std::string>& arguments) {
     }
   }
 
+  run.outputs.setLineEnds(run.settings.lineEnds);
   const bool allWritten =
       runPhases({console, run.outputs, run.store, run.settings, run.areasRead, run.printSummary});
   console.outLine("Cleaning up. ");

@@ -28,6 +28,8 @@ struct Phase {
 };
 
 bool always(const PhaseInput&) { return true; }
+
+MsgAreaGrammar grammarOf(const RunSettings& settings) { return {settings.maxVersion, settings.addresses}; }
 bool nothing(const PhaseInput&) { return true; }
 
 const Phase kPhases[] = {
@@ -54,7 +56,9 @@ const Phase kPhases[] = {
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.msgAreaCtlFile.empty(); },
-     [](const PhaseInput& in) { return writeMsgAreaCtl(in.console, in.outputs, in.store, in.settings.msgAreaCtlFile); },
+     [](const PhaseInput& in) {
+       return writeMsgAreaCtl(in.console, in.outputs, in.store, in.settings.msgAreaCtlFile, grammarOf(in.settings));
+     },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.maxCtlFile.empty(); },
      [](const PhaseInput& in) {
@@ -88,7 +92,7 @@ const Phase kPhases[] = {
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return in.printSummary; },
      [](const PhaseInput& in) {
-       printRunSummary(in.console, in.store, in.areasRead);
+       printRunSummary(in.console, in.store, in.areasRead, grammarOf(in.settings));
        return true;
      },
      Separator::None},

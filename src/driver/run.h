@@ -22,6 +22,8 @@ struct Run {
   AreaRecord currentArea;
   AreaStore store;
   RunOutputs outputs;
+  std::string fileName;           // the configuration file being read, as named
+  std::int64_t lineNumber = 0;    // and its line being read, from 1
   std::int32_t areasRead = 0;     // areas committed
   std::int32_t maximusAreas = 0;  // of them, Maximus areas
   bool printSummary = false;

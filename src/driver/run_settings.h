@@ -3,10 +3,12 @@
 // Filled while the files are read; the phases after reading only read it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "outputs/batch_files.h"
+#include "platform/output_file.h"
 
 namespace varno {
 
@@ -28,6 +30,8 @@ struct RunSettings {
   std::vector<BatchGroup> batchGroups;
   bool echoSpecEnabled = false;
   bool echoDescEnabled = false;
+  int maxVersion = 2;                  // MSGAREA.CTL for Maximus 2 or 3
+  std::optional<LineEnd> lineEnds;     // of every file written; unset: CR LF, merged files as they were
 };
 
 }  // namespace varno

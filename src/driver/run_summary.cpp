@@ -22,12 +22,12 @@ std::string flagWords(const AreaRecord& area) {
   return text;
 }
 
-void printRunSummary(Console& out, AreaStore& store, std::int32_t areasRead) {
+void printRunSummary(Console& out, AreaStore& store, std::int32_t areasRead, const MsgAreaGrammar& grammar) {
   out.out(areasRead);
   out.outLine(" areas were processed ");
   store.forEach([&](AreaRecord& area) {
     out.outLine("Area <" + area.name() + ">");
-    for (const std::string& line : areaBlockLines(out, area)) out.outLine("   " + line);
+    for (const std::string& line : areaBlockLines(out, area, grammar)) out.outLine("   " + line);
     out.outLine();
     out.outLine("Flags : " + flagWords(area));
     out.outLine();

@@ -6,11 +6,13 @@
 
 #include "areas/area_record.h"
 #include "areas/area_store.h"
+#include "areas/msgarea_ctl.h"
 #include "platform/console.h"
 
 namespace varno {
 
-void printRunSummary(Console& console, AreaStore& store, std::int32_t areasRead);
+// The block lines in the grammar MSGAREA.CTL is written in.
+void printRunSummary(Console& console, AreaStore& store, std::int32_t areasRead, const MsgAreaGrammar& grammar);
 std::string flagWords(const AreaRecord& area);
 
 }  // namespace varno

@@ -21,6 +21,9 @@ struct MenuSurvey {
   KeySet usedKeys = 0;
 };
 
+constexpr std::size_t kMostScreensCompiled = 150;
+constexpr std::uint64_t kFarthestJump = 99999;
+
 // Counts the areas the survey visits, from program start on; it paces the meter.
 std::int32_t surveyCounter = 1;
 
@@ -84,6 +87,13 @@ bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, cons
     return false;
   }
   const std::vector<MenuScreen> screens = menuScreens(survey.usedLevels, survey.usedKeys, exclusive);
+  // The display compiler's own limits: it crashes at 150 references to one label
+  // (every screen jumps to the footer), and its jumps reach only five digits far.
+  const auto warn = [&](const std::string& problem) { console.errLine("WARNING: " + listName + ": " + problem); };
+  if (screens.size() >= kMostScreensCompiled) {
+    warn(std::to_string(screens.size()) + " screens; the display compiler fails at " +
+         std::to_string(kMostScreensCompiled) + " jumps to one label.");
+  }
   list.sort();
   checkList(list);
 
@@ -94,11 +104,16 @@ bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, cons
   writeScreens(console, menuTemplate, out, screens, list);
   checkList(list);
   writeFooter(menuTemplate, out);
+  const std::uint64_t size = out.size();
   if (!out.finish()) {
     reportOutputError(console, listName, out.error());
     return false;
   }
   console.outLine("Lists written to " + listName + ".     ");
+  if (size > kFarthestJump) {
+    warn(std::to_string(size) + " bytes; a jump to a label past byte " + std::to_string(kFarthestJump) +
+         " of the compiled menu lands in the wrong place.");
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "areas/area_classes.h"
 #include "platform/free_memory.h"
 #include "platform/fresh_output.h"
+#include "platform/text.h"
 
 namespace varno {
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::size_t kTagColumn = 25;    // width of the prefixed path
 constexpr std::size_t kNodesColumn = 40;  // width of the line up to the tag's end
+constexpr std::size_t kTosserOrigin = 61;  // the longest origin the tosser reads whole
 
 // Blanks up to `width`; a longer text is left to grow, never cut.
 void padTo(std::string& text, std::size_t width) {
@@ -47,6 +49,15 @@ std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressM
 
 bool writeAreasBbs(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin) {
+  // The tosser cuts its origin line at a ";" and after 61 characters.
+  const auto warn = [&](const std::string& problem) {
+    console.errLine("WARNING: " + toUpperAscii(fileName) + ": the origin " + problem);
+  };
+  if (origin.find(';') != std::string_view::npos) warn("holds \";\", where the tosser cuts it.");
+  if (origin.size() > kTosserOrigin) {
+    warn("is " + std::to_string(origin.size()) + " characters long; the tosser keeps " +
+         std::to_string(kTosserOrigin) + ".");
+  }
   return writeFreshOutput(console, outputs, fileName, [&](OutputFile& file) {
     file.writeLine(std::string(origin) + "!" + std::string(sysopName));
     return writeEchoAreaLines(store, [&file](std::string_view line) { file.writeLine(line); }, console.meter());

@@ -11,8 +11,8 @@ constexpr std::string_view kAreaKeywords[] = {"AREA"};
 // The area type, by AreaKind: Local, Net, Echo, Bad.
 constexpr std::string_view kTypeLetters[] = {"L ", "N ", "E ", "L "};
 
-std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
-  return writeEditorAreas(store, out, meter, {appendGoldedAreaLine, "K Areas ", EditorTicks::WhileWrittenTenfold});
+std::int32_t writeAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName) {
+  return writeEditorAreas(store, out, console, outputName, {appendGoldedAreaLine, "K Areas ", EditorTicks::WhileWrittenTenfold});
 }
 
 constexpr MergeMember kMember{"[Golded.Cfg]      ", "Address ", kAreaKeywords, writeAreas};

@@ -104,7 +104,7 @@ bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& membe
     return false;
   }
   OutputFile file;
-  if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {
+  if (!file.open(output.outputPath, OutputFile::Mode::Replace, outputs.lineEndAfter(output.backupPath))) {
     reportOutputError(console, output.outputName, file.error());
     return false;
   }
@@ -113,7 +113,7 @@ bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& membe
   std::int32_t written = 0;
   const bool merged = mergeLines(
       oldLines, member.areaKeywords, addressLines(member.addressLayout, addresses),
-      [&] { written = member.writeAreas(store, sink, console.meter()); }, sink);
+      [&] { written = member.writeAreas(store, sink, console, output.outputName); }, sink);
   if (countsAreas) console.meter().finish();
   if (!merged) {
     reportOutputError(console, output.outputName, oldLines.reason());
@@ -130,8 +130,9 @@ bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& membe
   return true;
 }
 
-std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter,
+std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName,
                               const EditorAreaLines& lines) {
+  ProgressMeter& meter = console.meter();
   std::int32_t written = 0;
   std::int32_t visited = 0;
   std::string line;
@@ -140,6 +141,10 @@ std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, ProgressMet
       line.clear();
       lines.append(line, area);
       out(line);
+      if (area.tag().find(';') != std::string::npos) {
+        console.errLine("WARNING: " + std::string(outputName) + ": area " + area.tag() +
+                        ": the editors drop an area whose tag holds \";\".");
+      }
       ++written;
     }
     const bool show = lines.rhythm == EditorTicks::EveryFifthVisit ? visited % 5 == 0 : written % 10 == 0;

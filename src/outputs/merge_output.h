@@ -35,8 +35,9 @@ class LineSource {
   virtual bool failed() const = 0;
 };
 
-// Writes a member's area lines and returns how many it wrote.
-using AreaWriter = std::int32_t (*)(AreaStore& store, const LineSink& out, ProgressMeter& meter);
+// Writes a member's area lines and returns how many it wrote; `outputName` is
+// the output as the console names it.
+using AreaWriter = std::int32_t (*)(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName);
 
 // What tells the merged outputs apart.
 struct MergeMember {
@@ -74,8 +75,10 @@ struct EditorAreaLines {
   EditorTicks rhythm;
 };
 
-// Walks the store and writes one formatted line per editor area.
-std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter,
+// Walks the store and writes one formatted line per editor area. A tag that
+// holds ";" is reported: the editors take the rest of such a line for a comment
+// and drop the area.
+std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName,
                               const EditorAreaLines& lines);
 
 }  // namespace varno

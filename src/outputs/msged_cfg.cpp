@@ -11,8 +11,8 @@ constexpr std::string_view kAreaKeywords[] = {"SQUISH", "FIDO"};
 // The area type, by AreaKind: Local, Net, Echo, Bad.
 constexpr std::string_view kTypeWords[] = {"l  ", "mp ", "e  ", "l  "};
 
-std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
-  return writeEditorAreas(store, out, meter, {appendMsgedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
+std::int32_t writeAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName) {
+  return writeEditorAreas(store, out, console, outputName, {appendMsgedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
 }
 
 constexpr MergeMember kMember{"[Msged.Cfg]       ", " Address ", kAreaKeywords, writeAreas};

@@ -11,8 +11,8 @@ constexpr std::string_view kAreaKeywords[] = {"LOCALAREA", "ECHOAREA", "NETAREA"
 // The area keyword, by AreaKind: Local, Net, Echo, Bad.
 constexpr std::string_view kKindWords[] = {"LocalArea ", "NetArea   ", "EchoArea  ", "LocalArea "};
 
-std::int32_t writeAreas(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
-  return writeEditorAreas(store, out, meter, {appendTimedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
+std::int32_t writeAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName) {
+  return writeEditorAreas(store, out, console, outputName, {appendTimedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
 }
 
 constexpr MergeMember kMember{"[Timed.Cfg]       ", " Address ", kAreaKeywords, writeAreas};

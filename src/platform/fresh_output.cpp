@@ -8,7 +8,7 @@ bool writeFreshOutput(Console& console, RunOutputs& outputs, const std::string& 
   const BackedUpOutput output = outputs.backupOutput(console, fileName);
   if (!output.ok) return false;
   OutputFile file;
-  if (!file.open(output.outputPath, OutputFile::Mode::Replace)) {
+  if (!file.open(output.outputPath, OutputFile::Mode::Replace, outputs.lineEnd())) {
     reportOutputError(console, output.outputName, file.error());
     return false;
   }

@@ -34,10 +34,12 @@ void OutputFile::fail(const std::string& what) {
   if (error_.empty()) error_ = what + ": " + std::strerror(errno);
 }
 
-bool OutputFile::open(const std::string& path, Mode mode) {
+bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd) {
   discard();
+  lineEnd_ = lineEnd == LineEnd::Lf ? "\n" : "\r\n";
   error_.clear();
   buffer_.clear();
+  size_ = 0;
   mode_ = mode;
   target_ = path;
   const DeferredInterrupts deferred;  // made and registered as one step
@@ -91,12 +93,13 @@ void OutputFile::flushBuffer(bool wholeLinesOnly) {
 void OutputFile::write(std::string_view text) {
   if (fd_ < 0 || !ok()) return;
   buffer_.append(text);
+  size_ += text.size();
   if (buffer_.size() >= kBufferSize) flushBuffer(true);
 }
 
 void OutputFile::writeLine(std::string_view text) {
   write(text);
-  write("\r\n");
+  write(lineEnd_);
 }
 
 bool OutputFile::finish() {

@@ -11,10 +11,14 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace varno {
+
+// How the lines of a file end: CR LF (DOS, the default) or LF alone (Unix).
+enum class LineEnd { Crlf, Lf };
 
 class OutputFile {
  public:
@@ -25,15 +29,17 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();  // unfinished: the target is left (or put back) as it was
 
-  bool open(const std::string& path, Mode mode);
+  bool open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::Crlf);
   void write(std::string_view text);
-  void writeLine(std::string_view text);  // the text and a DOS line end (CR LF)
+  void writeLine(std::string_view text);  // the text and the line end
 
   // Writes out what is buffered and closes; in Replace mode moves the new content
   // into place. False when anything failed since open(); see error().
   bool finish();
 
   bool ok() const { return error_.empty(); }
+  // Bytes given to write() since open().
+  std::uint64_t size() const { return size_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -44,6 +50,7 @@ class OutputFile {
 
   int fd_ = -1;
   Mode mode_ = Mode::Replace;
+  std::string_view lineEnd_ = "\r\n";
   std::string target_;
   std::string temporary_;   // Replace: the new content until it takes the target's name
   off_t appendedFrom_ = 0;  // Append: the length to put back on failure
@@ -52,6 +59,7 @@ class OutputFile {
   int appendSlot_ = -1;
   std::string buffer_;
   std::string error_;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace varno

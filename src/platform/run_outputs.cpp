@@ -142,13 +142,34 @@ BackedUpOutput RunOutputs::backupOutput(Console& console, const std::string& nam
   return result;
 }
 
+LineEnd RunOutputs::lineEndAfter(const std::string& oldFile) const {
+  if (lineEnds_) return *lineEnds_;
+  const int fd = ::open(oldFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return LineEnd::Crlf;
+  bool sawLineEnd = false;
+  bool sawCrlf = false;
+  char previous = '\0';
+  char buffer[64 * 1024];
+  for (ssize_t got; !sawCrlf && (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') {
+        sawLineEnd = true;
+        if (previous == '\r') sawCrlf = true;
+      }
+      previous = buffer[i];
+    }
+  }
+  ::close(fd);
+  return sawLineEnd && !sawCrlf ? LineEnd::Lf : LineEnd::Crlf;
+}
+
 bool RunOutputs::open(Console& console, OutputFile& file, std::string_view name, const std::string& path,
                       OutputFile::Mode mode) {
   if (const auto reason = refusal(path)) {
     reportOutputError(console, name, *reason);
     return false;
   }
-  if (!file.open(path, mode)) {
+  if (!file.open(path, mode, lineEnd())) {
     reportOutputError(console, name, file.error());
     return false;
   }

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ class RunOutputs {
   // A file no output may be (the run's scratch files).
   void reserve(const std::string& path);
 
+  // The line end configured for every file written; none: CR LF, but a file
+  // rebuilt from an old one whose lines all end in LF alone keeps LF.
+  void setLineEnds(std::optional<LineEnd> lineEnds) { lineEnds_ = lineEnds; }
+  LineEnd lineEnd() const { return lineEnds_.value_or(LineEnd::Crlf); }
+  LineEnd lineEndAfter(const std::string& oldFile) const;
+
   // Saves the existing output as BASE.VRN and completes the caller's console line
   // with "Saving '...' as '...'." or a bare line end. An output that may not be
   // written is reported and left alone.
@@ -49,6 +56,7 @@ class RunOutputs {
   std::optional<std::string> refusal(const std::string& path) const;
 
   std::set<std::string> reserved_;                 // file identities
+  std::optional<LineEnd> lineEnds_;
   struct BackupOwner {
     std::string outputIdentity;
     std::string outputName;  // as the console shows it

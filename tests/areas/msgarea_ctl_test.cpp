@@ -19,7 +19,7 @@ TEST(AreaBlockLines, FollowTheFieldsInOrder) {
   area.setRenum(-5, 300);
   area.setOrigin(-1, "My BBS");
   area.editExtraLines() = {"STYLE QUOTE"};
-  EXPECT_EQ(areaBlockLines(console, area), (std::vector<std::string>{
+  EXPECT_EQ(areaBlockLines(console, area, MsgAreaGrammar{}), (std::vector<std::string>{
                                       "MsgName     NETMAIL",
                                       "MsgInfo     NETMAIL",
                                       "MsgAccess   Sysop/18A",
@@ -38,7 +38,7 @@ TEST(AreaBlockLines, FollowTheFieldsInOrder) {
 
 TEST(AreaBlockLines, AnEmptyRecordStillHasAccessTypeAndOrigin) {
   testing::CapturedConsole console;
-  EXPECT_EQ(areaBlockLines(console, AreaRecord()),
+  EXPECT_EQ(areaBlockLines(console, AreaRecord(), MsgAreaGrammar{}),
             (std::vector<std::string>{"MsgAccess   Disgrace", "Type        *.Msg  ", "Public Only", "Origin  0  "}));
   EXPECT_EQ(console.err(), "");
 }
@@ -47,9 +47,65 @@ TEST(AreaBlockLines, NeitherPublicNorPrivateIsReportedAndLeavesTheLineOut) {
   testing::CapturedConsole console;
   AreaRecord area;
   area.setFlags(AreaFlags::Loc);
-  EXPECT_EQ(areaBlockLines(console, area),
+  EXPECT_EQ(areaBlockLines(console, area, MsgAreaGrammar{}),
             (std::vector<std::string>{"MsgAccess   Disgrace", "Type        *.Msg  ", "Origin  0  "}));
   EXPECT_EQ(console.err(), "ERROR: Neither Public nor Private messages allowed?? ");
+}
+
+// The same fields in the grammar of Maximus 3: its class names, one Style line,
+// and the origin with the area's primary address.
+TEST(AreaBlockLines, Maximus3TakesTheSameFieldsInItsOwnWords) {
+  testing::CapturedConsole console;
+  const MsgAreaGrammar grammar{3, {"2:5020/1234", "1:249/128@fidonet"}};
+  AreaRecord net;
+  net.setFlags(AreaFlags::Publ | AreaFlags::Priv | AreaFlags::RO | AreaFlags::RealName | AreaFlags::AnonOK |
+               AreaFlags::Net);
+  net.setTag("NETMAIL");
+  net.setPath("C:\\NET");
+  net.setPrivLevel(PTag2Ord('P'));
+  net.setKeys(KTags2Set("A81"));
+  net.setRenum(-5, 300);
+  net.setOrigin(1, "My BBS");
+  net.editExtraLines() = {"STYLE QUOTE"};
+  EXPECT_EQ(areaBlockLines(console, net, grammar), (std::vector<std::string>{
+                                                       "Tag     NETMAIL",
+                                                       "Desc    NETMAIL",
+                                                       "ACS     Privil/18A",
+                                                       "Path    C:\\NET",
+                                                       "Style   *.MSG Net Pub Pvt ReadOnly RealName Anon",
+                                                       "Renum Days -5",
+                                                       "Renum Max 300",
+                                                       "Origin  1:249/128 . My BBS",
+                                                       "STYLE QUOTE",
+                                                   }));
+
+  struct {
+    std::uint32_t flags;
+    std::int16_t originAddress;
+    const char* originText;
+    const char* style;
+    const char* origin;  // nothing: no Origin line
+  } const cases[] = {
+      {AreaFlags::Publ | AreaFlags::Echo | AreaFlags::SquishFormat, 0, "", "Squish Echo Pub", nullptr},
+      {AreaFlags::Priv | AreaFlags::Bad, 0, "Bad ones", "*.MSG Local Pvt", "2:5020/1234 . Bad ones"},
+      {AreaFlags::Publ, -1, "", "*.MSG Local Pub", ". ."},
+      {AreaFlags::Publ, 5, "Far", "*.MSG Local Pub", ". . Far"},
+  };
+  for (const auto& c : cases) {
+    AreaRecord area;
+    area.setFlags(c.flags);
+    area.setOrigin(c.originAddress, c.originText);
+    const auto lines = areaBlockLines(console, area, grammar);
+    EXPECT_EQ(lines[0], "ACS     Demoted");
+    EXPECT_EQ(lines[1], std::string("Style   ") + c.style);
+    EXPECT_EQ(lines.size(), c.origin ? 3u : 2u) << c.style;
+    if (c.origin) EXPECT_EQ(lines[2], std::string("Origin  ") + c.origin);
+  }
+  EXPECT_EQ(console.takeErr(), "");
+  AreaRecord neither;
+  neither.setFlags(0);
+  EXPECT_EQ(areaBlockLines(console, neither, grammar)[1], "Style   *.MSG Local");
+  EXPECT_EQ(console.takeErr(), "ERROR: Neither Public nor Private messages allowed?? ");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/meter_text.h"
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno {
@@ -112,12 +113,13 @@ class EditorAreasTest : public ::testing::Test {
   void SetUp() override { store.open(folder.path()); }
   void TearDown() override { store.close(); }
 
-  // 'y' an area the editors show, 'p' a pass-through one, 'n' one with Loc clear.
+  // 'y' an area the editors show, 'p' a pass-through one, 'n' one with Loc clear,
+  // ';' one they show whose tag holds a semicolon.
   void commitPattern(std::string_view pattern) {
     int number = 0;
     for (char c : pattern) {
       AreaRecord area;
-      area.setTag("T" + std::to_string(++number));
+      area.setTag("T" + std::to_string(++number) + (c == ';' ? ";X" : ""));
       area.setFlag(AreaFlags::PassThru, c == 'p');
       area.setFlag(AreaFlags::Loc, c != 'n');
       store.commit(std::move(area));
@@ -125,9 +127,9 @@ class EditorAreasTest : public ::testing::Test {
   }
 
   // The second figure of every tick, after checking the labels around it.
-  std::vector<int> ticks(std::string_view firstLabel, std::string_view secondLabel) const {
+  std::vector<int> ticks(std::string_view firstLabel, std::string_view secondLabel) {
     std::vector<int> figures;
-    for (const std::string& shown : testing::shownSecondFigures(writes, firstLabel, secondLabel)) {
+    for (const std::string& shown : testing::shownSecondFigures(console.out(), firstLabel, secondLabel)) {
       figures.push_back(std::stoi(shown));
     }
     return figures;
@@ -135,27 +137,28 @@ class EditorAreasTest : public ::testing::Test {
 
   testing::TestFolder folder;
   AreaStore store;
-  std::string writes;
-  ProgressMeter meter{[this](std::string_view text) { writes += text; }};
+  testing::CapturedConsole console;
 };
 
 void tagOnly(std::string& line, const AreaRecord& area) { line += area.tag(); }
 
 TEST_F(EditorAreasTest, EveryFifthVisitShowsTheWrittenCount) {
-  commitPattern("ynyyypyyyyny");
+  commitPattern("ynyyypyyy;ny");
   Lines out;
   const std::int32_t written = writeEditorAreas(
-      store, [&out](std::string_view line) { out.emplace_back(line); }, meter,
+      store, [&out](std::string_view line) { out.emplace_back(line); }, console, "MSGED.CFG",
       {tagOnly, "K  Areas ", EditorTicks::EveryFifthVisit});
   EXPECT_EQ(written, 9);
-  EXPECT_EQ(out, (Lines{"T1", "T3", "T4", "T5", "T7", "T8", "T9", "T10", "T12"}));
+  EXPECT_EQ(out, (Lines{"T1", "T3", "T4", "T5", "T7", "T8", "T9", "T10;X", "T12"}));
   EXPECT_EQ(ticks(" Memory ", "K  Areas "), (std::vector<int>{1, 4, 8}));
+  EXPECT_EQ(console.takeErr(), "WARNING: MSGED.CFG: area T10;X: the editors drop an area whose tag holds \";\".\n");
 }
 
 TEST_F(EditorAreasTest, TenfoldRhythmTicksWhileTheWrittenCountStays) {
   commitPattern("npyyyyyyyyyyny");
   const std::int32_t written =
-      writeEditorAreas(store, [](std::string_view) {}, meter, {tagOnly, "K Areas ", EditorTicks::WhileWrittenTenfold});
+      writeEditorAreas(store, [](std::string_view) {}, console, "GOLDED.CFG",
+                       {tagOnly, "K Areas ", EditorTicks::WhileWrittenTenfold});
   EXPECT_EQ(written, 11);
   EXPECT_EQ(ticks(" Memory ", "K Areas "), (std::vector<int>{0, 0, 10, 10}));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,18 +109,18 @@ TEST_F(MergedOutputTest, EachMemberRegeneratesItsBlocksInPlace) {
   const WholeFileCase cases[] = {
       {"max.ctl", writeMaxCtl, "max.ctl",
        "System\n        Address 2:1/1   % main\n   ;Address 2:1/3\n        Address 2:1/2\nEchoArea X\nEnd System",
-       "System\r\n Address 2:123/456\r\n Address 2:123/456.1\r\n   ;Address 2:1/3\r\nEchoArea X\r\nEnd System\r\n"},
+       "System\n Address 2:123/456\n Address 2:123/456.1\n   ;Address 2:1/3\nEchoArea X\nEnd System\n"},
       {"timed", writeTimedCfg, "timed.cfg",
        "; Timed\r\nADDRESS 9:9/9\r\nlocalarea \"x\" X C:\\X\r\nUserName Sysop\r\nEchoArea \"y\" Y C:\\Y\r\nBadArea B\r\n",
        "; Timed\r\n Address 2:123/456\r\n Address 2:123/456.1\r\n"
        "EchoArea  \"Sysops chat\" FIDO_SYSOP C:\\MSG\\SYSOP -$\r\nNetArea   \"NETMAIL\" NETMAIL C:\\MSG\\NET \r\n"
        "UserName Sysop\r\nBadArea B\r\n"},
       {"msged", writeMsgedCfg, "msged.cfg", "Name Sysop\nSquish e \"a\" C:\\A A\nfido l \"b\" C:\\B B\n\tAddress 9:9/9\n",
-       "Name Sysop\r\nSquish e  \"Sysops chat\" C:\\MSG\\SYSOP FIDO_SYSOP \r\n"
-       "Fido   mp \"NETMAIL\" C:\\MSG\\NET NETMAIL PVT \r\n Address 2:123/456\r\n Address 2:123/456.1\r\n"},
+       "Name Sysop\nSquish e  \"Sysops chat\" C:\\MSG\\SYSOP FIDO_SYSOP \n"
+       "Fido   mp \"NETMAIL\" C:\\MSG\\NET NETMAIL PVT \n Address 2:123/456\n Address 2:123/456.1\n"},
       {"golded appended", writeGoldedCfg, "golded.cfg", "AreaDef X\nAREAFILE Squish\n",
-       "AreaDef X\r\nAREAFILE Squish\r\nAddress 2:123/456\r\nAddress 2:123/456.1\r\n"
-       "Area  FIDO_SYSOP \"Sysops chat\" ME C:\\MSG\\SYSOP \r\nArea  NETMAIL \"NETMAIL\" FN C:\\MSG\\NET PVT\r\n"},
+       "AreaDef X\nAREAFILE Squish\nAddress 2:123/456\nAddress 2:123/456.1\n"
+       "Area  FIDO_SYSOP \"Sysops chat\" ME C:\\MSG\\SYSOP \nArea  NETMAIL \"NETMAIL\" FN C:\\MSG\\NET PVT\n"},
   };
   for (const WholeFileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,15 +147,43 @@ TEST_F(MergedOutputTest, NamesAreFoundAsOnDosAndKeepTheirSpelling) {
   writeFile(folder.file("Timed.Vrn"), "older backup\n");
   ASSERT_TRUE(writeTimedCfg(console, outputs, store, {"1:2/3"}, "TIMED.cfg"));
   EXPECT_EQ(files(), (std::set<std::string>{"timed.cfg", "Timed.Vrn"}));
-  EXPECT_EQ(readFile("timed.cfg"), " Address 1:2/3\r\nUserName Sysop\r\n");
+  EXPECT_EQ(readFile("timed.cfg"), " Address 1:2/3\nUserName Sysop\n");
   EXPECT_EQ(readFile("Timed.Vrn"), "Address 9:9/9\nUserName Sysop\n");
 }
 
 TEST_F(MergedOutputTest, AnOlderBackupIsTheTemplateWhenTheFileIsGone) {
   writeFile(folder.file("MAX.VRN"), "Name My BBS\nAddress 9:9/9\n");
   ASSERT_TRUE(writeMaxCtl(console, outputs, store, {"1:2/3"}, "max.ctl"));
-  EXPECT_EQ(readFile("MAX.CTL"), "Name My BBS\r\n Address 1:2/3\r\n");
+  EXPECT_EQ(readFile("MAX.CTL"), "Name My BBS\n Address 1:2/3\n");
   EXPECT_EQ(readFile("MAX.VRN"), "Name My BBS\nAddress 9:9/9\n");
+}
+
+// Without a LINEENDS directive a rebuilt file keeps LF when every line of the
+// old one ended so (a Unix Maximus reads no CR); with one, every file follows it.
+TEST_F(MergedOutputTest, LineEndsFollowTheOldFileOrTheDirective) {
+  const struct {
+    const char* old;  // nothing: no old file
+    std::optional<LineEnd> configured;
+    const char* written;
+  } cases[] = {
+      {"Name X\nAddress 9:9/9\n", std::nullopt, "Name X\n Address 1:2/3\n"},
+      {"Name X\r\nAddress 9:9/9\r\n", std::nullopt, "Name X\r\n Address 1:2/3\r\n"},
+      {"Name X\nAddress 9:9/9\r\n", std::nullopt, "Name X\r\n Address 1:2/3\r\n"},
+      {"Name X", std::nullopt, "Name X\r\n Address 1:2/3\r\n"},
+      {nullptr, std::nullopt, " Address 1:2/3\r\n"},
+      {"Name X\r\nAddress 9:9/9\r\n", LineEnd::Lf, "Name X\n Address 1:2/3\n"},
+      {"Name X\nAddress 9:9/9\n", LineEnd::Crlf, "Name X\r\n Address 1:2/3\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    fs::remove(folder.file("MAX.CTL"));
+    fs::remove(folder.file("MAX.VRN"));
+    if (c.old) writeFile(folder.file("MAX.CTL"), c.old);
+    RunOutputs run;
+    run.setLineEnds(c.configured);
+    ASSERT_TRUE(writeMaxCtl(console, run, store, {"1:2/3"}, "MAX.CTL"));
+    EXPECT_EQ(readFile("MAX.CTL"), c.written);
+  }
 }
 
 TEST_F(MergedOutputTest, OutputsThatCannotBeReplacedAreLeftAsTheyWere) {
@@ -270,7 +299,8 @@ TEST_F(MergedOutputTest, RealWorldFilesKeepEveryLineThatIsNotOurs) {
     }
     std::vector<std::string> copied;
     std::size_t generatedSeen = 0;
-    for (const std::string& line : splitLines(readFile("SAMPLE.CFG"), "\r\n")) {
+    const bool crlf = old.find("\r\n") != std::string::npos;  // an old file of LF alone stays so
+    for (const std::string& line : splitLines(readFile("SAMPLE.CFG"), crlf ? "\r\n" : "\n")) {
       if (generated.count(line)) {
         ++generatedSeen;
       } else {

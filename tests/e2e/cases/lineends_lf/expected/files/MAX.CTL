@@ -1,0 +1,3 @@
+System Section
+ Address 2:5020/1
+End System Section

@@ -1,0 +1,3 @@
+System Section
+ Address 9:9/9
+End System Section
