@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view line : fuzz::linesOf(fuzz::asText(data, size))) processLine(run, line);
     commitCurrentArea(run);
     numberAreas(run.console, run.store);
+    const MsgAreaGrammar grammar{run.settings.maxVersion, run.settings.addresses};
     run.store.forEach([&](AreaRecord& area) {
-      if (area.recordNo() > before) areaBlockLines(run.console, area);
+      if (area.recordNo() > before) areaBlockLines(run.console, area, grammar);
     });
   } catch (const RunError& error) {
     fuzz::checkRunError(error);  // an invalid key ends a run: a verdict, not a fault

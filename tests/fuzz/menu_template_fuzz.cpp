@@ -1,6 +1,7 @@
 // The menu template and line expansion: the input as MENU.TPL, read, then one
-// screen written over a few stored areas into a menu file that is thrown away.
+// screen written over a few areas into a menu file that is thrown away.
 #include "fuzz_support.h"
+#include "menus/line_expansion.h"
 #include "menus/menu_screens.h"
 #include "menus/menu_template.h"
 #include "platform/output_file.h"
@@ -9,7 +10,7 @@ using namespace varno;
 
 namespace {
 
-std::vector<AreaRecord> storedAreas() {
+std::vector<TokenValues> areaValues() {
   std::vector<AreaRecord> areas = fuzz::sampleAreas({"FIDOTEST", "SYSOP_LOCAL", "NET.SYSOP", "PERCENT"});
   areas[0].setDescription("Tests of software and links", DescPriority::MaxArea);
   areas[0].setGroup("E");
@@ -19,14 +20,16 @@ std::vector<AreaRecord> storedAreas() {
   // Fields that hold tokens themselves: a line they are put into has more to expand.
   areas[3].setName("%n-%!");
   areas[3].setDescription("100% %i--- %@ %T-%$-%g^", DescPriority::MaxArea);
-  return areas;
+  std::vector<TokenValues> values;
+  for (const AreaRecord& area : areas) values.push_back(tokenValuesOf(area));
+  return values;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::scratchFolder();
-  AreaStore& store = fuzz::storeHolding(storedAreas);
+  static const std::vector<TokenValues> values = areaValues();
   const std::string path = fuzz::writeScratchFile("MENU.TPL", fuzz::asText(data, size));
   MenuTemplate menuTemplate;
   try {
@@ -39,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!out.open(fuzz::scratchFolder() + "/MSGAREA.BBS", OutputFile::Mode::Replace)) __builtin_trap();
   const MenuScreen screen{10, 0, "S"};
   // The input's first byte picks how many of the areas the screen lists.
-  std::vector<std::int32_t> areas;
-  const std::int32_t count = size == 0 ? 0 : data[0] % (store.areaCount() + 1);
-  for (std::int32_t recordNo = 1; recordNo <= count; ++recordNo) areas.push_back(recordNo);
-  writeScreen(fuzz::quietConsole(), menuTemplate, store, out, screen, 1, areas);
+  const std::size_t count = size == 0 ? 0 : data[0] % (values.size() + 1);
+  std::size_t next = 0;
+  writeScreen(fuzz::quietConsole(), menuTemplate, out, screen, 1,
+              [&]() -> const TokenValues* { return next < count ? &values[next++] : nullptr; });
   return 0;  // unfinished, the menu file is discarded
 }
