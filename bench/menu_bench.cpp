@@ -64,7 +64,7 @@ void measure(int count, int figures) {
   const auto start = Clock::now();
   varno::Console console(STDOUT_FILENO, STDERR_FILENO, false);
   varno::RunOutputs outputs;
-  const bool written = varno::writeMenuFile(console, outputs, store, "", "MSGAREA.BBS", "MENU.TPL", true);
+  const bool written = varno::writeMenuFile(console, outputs, store, {"MSGAREA.BBS", "MENU.TPL", "", true, ""});
   const double menuTime = secondsSince(start);
   struct stat info {};
   ::stat("MSGAREA.BBS", &info);

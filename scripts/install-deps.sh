@@ -2,10 +2,12 @@
 # Installs the Debian packages varno needs to build and test, when any is missing.
 set -euo pipefail
 
+# libdtl-dev computes the diffs of a dry run; groff-base checks the man page;
+# dpkg-dev (dpkg-shlibdeps) and file let CPack build the Debian package.
 # clang with its sanitizer and libFuzzer runtimes builds the fuzz targets;
 # llvm's symbolizer puts names on the stacks of sanitizer reports.
-packages=(g++ make cmake pkg-config libsqlite3-dev libpcre2-dev libgtest-dev libgmock-dev
-          clang libclang-rt-14-dev llvm)
+packages=(g++ make cmake pkg-config libpcre2-dev libdtl-dev libgtest-dev libgmock-dev
+          groff-base dpkg-dev file clang libclang-rt-14-dev llvm)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -82,7 +82,7 @@ void AreaRecord::removeExtraLine(std::string_view line) {
 // Stored form: little-endian numbers and length-prefixed strings, in the order
 // below. The extra lines are a 32-bit count followed by the lines as strings.
 std::size_t AreaRecord::storedSize() const {
-  std::size_t size = 20;
+  std::size_t size = 26;
   for (const std::string* text :
        {&name_, &nodeList_, &originText_, &description_, &tag_, &path_, &group_, &numberTemplate_}) {
     size += storedStringSize(*text);
@@ -111,6 +111,8 @@ void AreaRecord::writeSlot(std::string& out) const {
   writer.text(path_);
   writer.text(group_);
   writer.text(numberTemplate_);
+  writer.u16(definedInFile_);
+  writer.u32(definedOnLine_);
   writer.i16(extraLines_ ? 1 : 0);
   if (extraLines_) {
     writer.u32(static_cast<std::uint32_t>(extraLines_->size()));
@@ -136,6 +138,8 @@ bool AreaRecord::readSlot(std::string_view in) {
   reader.text(path_);
   reader.text(group_);
   reader.text(numberTemplate_);
+  definedInFile_ = reader.u16();
+  definedOnLine_ = reader.u32();
   if (reader.i16() != 0) {
     // A record decoded again and again (a walk) keeps its buffers.
     if (!extraLines_) extraLines_.emplace();
@@ -146,6 +150,14 @@ bool AreaRecord::readSlot(std::string_view in) {
     extraLines_.reset();
   }
   return reader.ok();
+}
+
+std::string areaPlace(std::span<const std::string> configFiles, const AreaRecord& area) {
+  std::string place;
+  if (area.definedOnLine() != 0 && area.definedInFile() < configFiles.size()) {
+    place = configFiles[area.definedInFile()] + ":" + std::to_string(area.definedOnLine()) + ": ";
+  }
+  return place + "area " + area.tag();
 }
 
 }  // namespace varno

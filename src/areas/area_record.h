@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,10 @@ class AreaRecord {
   const std::string& group() const { return group_; }
   const std::string& numberTemplate() const { return numberTemplate_; }
   const std::optional<ExtraLines>& extraLines() const { return extraLines_; }
+  // Where the area line stood: an index into the run's configuration files and
+  // the line number from 1 (0: nowhere, as for a record made in a test).
+  std::uint16_t definedInFile() const { return definedInFile_; }
+  std::uint32_t definedOnLine() const { return definedOnLine_; }
 
   AreaKind kind() const;
   std::string quotedDescription() const;
@@ -107,6 +112,11 @@ class AreaRecord {
   void setGroup(std::string group) {
     touch();
     group_ = std::move(group);
+  }
+  void setDefinedAt(std::uint16_t file, std::uint32_t line) {
+    touch();
+    definedInFile_ = file;
+    definedOnLine_ = line;
   }
   void setNumberTemplate(std::string numberTemplate) {
     touch();
@@ -152,6 +162,8 @@ class AreaRecord {
   std::string group_;
   std::string numberTemplate_ = "%g%#";
   std::optional<ExtraLines> extraLines_;
+  std::uint16_t definedInFile_ = 0;
+  std::uint32_t definedOnLine_ = 0;
 
   void touch() { unchangedSinceLoad_ = false; }
 
@@ -163,5 +175,9 @@ class AreaRecord {
   bool nameChanged_ = true;
   bool tagChanged_ = true;
 };
+
+// "FILE:LINE: area TAG", for a message about the area in the form compilers
+// use; without the file and line when the area was defined nowhere.
+std::string areaPlace(std::span<const std::string> configFiles, const AreaRecord& area);
 
 }  // namespace varno

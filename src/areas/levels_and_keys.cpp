@@ -43,6 +43,13 @@ KeySet KTags2Set(std::string_view keys) {
   return set;
 }
 
+std::optional<char> firstInvalidKey(std::string_view keys) {
+  for (char key : keys) {
+    if (kKeyTable.find(key) == std::string_view::npos) return key;
+  }
+  return std::nullopt;
+}
+
 std::string KSet2Tags(KeySet keys) {
   std::string tags;
   for (int bit = 0; bit < 32; ++bit) {

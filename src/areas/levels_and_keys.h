@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ int KB2Ord(KeySet mask);
 KeySet KOrd2B(int ordinal);
 // Keys in any order and with repeats; an invalid character ends the run.
 KeySet KTags2Set(std::string_view keys);
+// The first character that is no key, if any (KTags2Set would end the run on it).
+std::optional<char> firstInvalidKey(std::string_view keys);
 // The keys of the set in key-table order.
 std::string KSet2Tags(KeySet keys);
 

@@ -47,9 +47,12 @@ struct KeywordLine {
   }
 };
 
-void reportNoMessageKind(Console& console) { console.err("ERROR: Neither Public nor Private messages allowed?? "); }
+void reportNoMessageKind(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar) {
+  console.errOwnLine(areaPlace(grammar.configFiles, area) + ": neither public nor private messages allowed");
+  console.err("ERROR: Neither Public nor Private messages allowed?? ");
+}
 
-void forEachMaximus2Line(Console& console, const AreaRecord& area, std::string& line,
+void forEachMaximus2Line(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
                          const std::function<void(std::string_view)>& sink) {
   const KeywordLine emit{line, sink};
   if (!area.tag().empty()) emit("MsgName     ", area.tag());
@@ -70,7 +73,7 @@ void forEachMaximus2Line(Console& console, const AreaRecord& area, std::string& 
   } else if (publ) {
     emit("Public Only", "");
   } else {
-    reportNoMessageKind(console);
+    reportNoMessageKind(console, area, grammar);
   }
   if (area.has(AreaFlags::RO)) emit("Read-Only", "");
   if (area.has(AreaFlags::RealName)) emit("Use Realname", "");
@@ -91,8 +94,8 @@ std::string_view primaryAddress(const AreaRecord& area, const std::vector<std::s
   return address.substr(0, address.find('@'));
 }
 
-void forEachMaximus3Line(Console& console, const AreaRecord& area, const std::vector<std::string>& addresses,
-                         std::string& line, const std::function<void(std::string_view)>& sink) {
+void forEachMaximus3Line(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
+                         const std::function<void(std::string_view)>& sink) {
   const KeywordLine emit{line, sink};
   if (!area.tag().empty()) emit("Tag     ", area.tag());
   if (!area.description().empty()) emit("Desc    ", area.description());
@@ -107,7 +110,7 @@ void forEachMaximus3Line(Console& console, const AreaRecord& area, const std::ve
   const bool publ = area.has(AreaFlags::Publ);
   if (publ) line += " Pub";
   if (priv) line += " Pvt";
-  if (!publ && !priv) reportNoMessageKind(console);
+  if (!publ && !priv) reportNoMessageKind(console, area, grammar);
   if (area.has(AreaFlags::RO)) line += " ReadOnly";
   if (area.has(AreaFlags::RealName)) line += " RealName";
   if (area.has(AreaFlags::AnonOK)) line += " Anon";
@@ -117,7 +120,7 @@ void forEachMaximus3Line(Console& console, const AreaRecord& area, const std::ve
   // Without a text of its own and with the first address, Maximus's default is right.
   if (!area.originText().empty() || area.originAddress() != 0) {
     line.assign("Origin  ");
-    line += primaryAddress(area, addresses);
+    line += primaryAddress(area, grammar.addresses);
     line += " .";
     if (!area.originText().empty()) {
       line += ' ';
@@ -172,9 +175,9 @@ void warnForMaximus3(Console& console, std::string_view fileName, const AreaReco
 void forEachAreaBlockLine(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
                           const std::function<void(std::string_view)>& sink) {
   if (grammar.maxVersion == 3) {
-    forEachMaximus3Line(console, area, grammar.addresses, line, sink);
+    forEachMaximus3Line(console, area, grammar, line, sink);
   } else {
-    forEachMaximus2Line(console, area, line, sink);
+    forEachMaximus2Line(console, area, grammar, line, sink);
   }
   if (area.extraLines()) {
     for (const std::string& extra : *area.extraLines()) sink(extra);

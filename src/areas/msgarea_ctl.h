@@ -19,6 +19,8 @@ struct MsgAreaGrammar {
   int maxVersion = 2;
   // Maximus 3 names an area's primary address (the -P option) itself.
   std::vector<std::string> addresses;
+  // The configuration files the areas were defined in, for messages that name the line.
+  std::vector<std::string> configFiles;
 };
 
 // False when the file could not be written completely (reported on the

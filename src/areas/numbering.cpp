@@ -25,6 +25,7 @@ struct NumberingState {
   std::int32_t visited = 0;
   bool allNamed = true;
   std::string prefix;  // of the area being named
+  std::span<const std::string> configFiles;
 };
 
 std::string counterText(std::int32_t counter) {
@@ -60,6 +61,8 @@ void assignName(Console& console, AreaStore& store, NumberingState& state, AreaR
   std::int32_t& counter = state.nextCounter.try_emplace(prefix, 1).first->second;
   for (;; ++counter) {
     if (counter >= kCounterLimit) {
+      console.errOwnLine(areaPlace(state.configFiles, area) + ": no area number left for " + prefix +
+                         " (all 9999 are taken)");
       console.outLine("ERROR : Area number exceeds 10,000 per group.");
       state.allNamed = false;
       return;
@@ -86,8 +89,9 @@ void numberArea(Console& console, AreaStore& store, NumberingState& state, AreaR
 
 }  // namespace
 
-bool numberAreas(Console& console, AreaStore& store) {
+bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles) {
   NumberingState state;
+  state.configFiles = configFiles;
   console.outLine("<Area Numbering> ");
   store.forEach([&](AreaRecord& area) { numberArea(console, store, state, area); });
   console.meter().finish();

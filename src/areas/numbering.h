@@ -4,13 +4,17 @@
 // per prefix and steps over names already taken.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "areas/area_store.h"
 #include "platform/console.h"
 
 namespace varno {
 
 // False when an area could not be named: a prefix ran out of its 9999 numbers.
-// Such an area keeps an empty name and is reported on the console.
-bool numberAreas(Console& console, AreaStore& store);
+// Such an area keeps an empty name and is reported on the console, with its
+// place among the configuration files.
+bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles = {});
 
 }  // namespace varno

@@ -77,6 +77,9 @@ void defineArea(Run& run, WordReader& words, AreaKind kind) {
     commitCurrentArea(run);
   }
   AreaRecord& area = run.currentArea;
+  const auto fileIndex = static_cast<std::uint16_t>(
+      std::min<std::size_t>(run.settings.configFiles.size() - 1, std::numeric_limits<std::uint16_t>::max()));
+  area.setDefinedAt(fileIndex, static_cast<std::uint32_t>(run.lineNumber));
   area.setFlag(kindFlag(kind), true);
   area.setTag(tag);
   area.setPath(std::string(words.next()));

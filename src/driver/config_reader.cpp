@@ -38,6 +38,7 @@ void addBatchGroup(Run& run, WordReader& words) {
 
 void setMenuSettings(Run& run, WordReader& words) {
   RunSettings& settings = run.settings;
+  settings.menuDirectivePlace = placeOfLine(run);
   settings.menuListFile = words.next();
   settings.menuTemplateFile = words.next();
   settings.menuExclusiveKeys = words.next();
@@ -46,7 +47,7 @@ void setMenuSettings(Run& run, WordReader& words) {
 
 // "WARNING: FILE:LINE: " and the text, on standard error.
 void warnAtLine(Run& run, std::string_view text) {
-  run.console.errLine("WARNING: " + run.fileName + ":" + std::to_string(run.lineNumber) + ": " + std::string(text));
+  run.console.errLine("WARNING: " + placeOfLine(run) + ": " + std::string(text));
 }
 
 void setMaxVersion(Run& run, WordReader& words) {
@@ -84,8 +85,8 @@ const Directive kDirectives[] = {
     {"BADAREA", [](Run& r, WordReader& w) { defineArea(r, w, AreaKind::Bad); }},
     {"ADDRESS", [](Run& r, WordReader& w) { addAddress(r, w); }},
     {"ORIGIN", [](Run& r, WordReader& w) { setDefaultOrigin(r, w); }},
-    {"MAXOPT", [](Run& r, WordReader& w) { applyMaxOption(r.console, r.currentArea, arguments(w)); }},
-    {"MAXDEF", [](Run& r, WordReader& w) { applyMaxOption(r.console, r.areaTemplate, arguments(w)); }},
+    {"MAXOPT", [](Run& r, WordReader& w) { applyMaxOption(r.console, r.currentArea, arguments(w), placeOfLine(r)); }},
+    {"MAXDEF", [](Run& r, WordReader& w) { applyMaxOption(r.console, r.areaTemplate, arguments(w), placeOfLine(r)); }},
     {"MAXUNDEF", [](Run& r, WordReader& w) { undoMaxOption(r.areaTemplate, arguments(w)); }},
     {"MAXALL", [](Run& r, WordReader&) { r.areaTemplate.setFlag(AreaFlags::NoMax, false); }},
     {"MAXNOTALL", [](Run& r, WordReader&) { r.areaTemplate.setFlag(AreaFlags::NoMax, true); }},
@@ -126,6 +127,7 @@ void readConfigurationFile(Run& run, const std::string& fileName) {
   Console& console = run.console;
   console.outLine("<Squish.Cfg>      Reading " + fileName + ".");
   run.fileName = fileName;
+  run.settings.configFiles.push_back(fileName);
   run.lineNumber = 0;
   std::string line;
   while (reader.next(line)) {

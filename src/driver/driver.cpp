@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include "driver/command_line.h"
 #include "driver/config_reader.h"
 #include "driver/out_of_memory.h"
 #include "driver/phases.h"
@@ -29,7 +30,8 @@ void printError(Console& console, const RunError& error) {
 
 // Everything from the banner to "Cleaning up. "; the status of a run that ends
 // normally.
-int runPhasesOf(Run& run, const std::vector<std::string>& arguments) {
+int runPhasesOf(Run& run, const CommandLine& commandLine) {
+  const std::vector<std::string>& arguments = commandLine.arguments;
   Console& console = run.console;
   run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
   installOutOfMemoryHandler(console);
@@ -49,6 +51,7 @@ int runPhasesOf(Run& run, const std::vector<std::string>& arguments) {
   }
 
   run.outputs.setLineEnds(run.settings.lineEnds);
+  run.outputs.setPreview(commandLine.dryRun, commandLine.diff, run.store.folder());
   const bool allWritten =
       runPhases({console, run.outputs, run.store, run.settings, run.areasRead, run.printSummary});
   console.outLine("Cleaning up. ");
@@ -60,11 +63,29 @@ int runPhasesOf(Run& run, const std::vector<std::string>& arguments) {
 }  // namespace
 
 int runProgram(Console& console, const std::vector<std::string>& arguments) {
+  // Options that only print are answered before anything is created.
+  const CommandLine commandLine = parseCommandLine(arguments);
+  switch (commandLine.action) {
+    case CommandLine::Action::Help:
+      console.out(usageText());
+      console.flush();
+      return 0;
+    case CommandLine::Action::Version:
+      console.out(versionText());
+      console.flush();
+      return 0;
+    case CommandLine::Action::UnknownOption:
+      console.err("varno: unknown option '" + commandLine.unknownOption + "'\n" + usageText());
+      console.flush();
+      return 1;
+    case CommandLine::Action::Run:
+      break;
+  }
   Run run(console);
   try {
     run.store.open();
     for (const std::string& file : run.store.scratchFiles()) run.outputs.reserve(file);
-    return runPhasesOf(run, arguments);
+    return runPhasesOf(run, commandLine);
   } catch (const RunError& error) {
     printError(console, error);
     // The scratch files are this run's own: nothing ever reads them again. A run

@@ -49,16 +49,27 @@ void applyFlags(AreaRecord& area, const FlagOption& option) {
 }
 
 // LEVEL or LEVEL/KEYS. A level word that is empty or does not begin with a
-// level letter leaves the level as it was; the keys still apply.
-void applyAccess(Console& console, AreaRecord& area, std::string_view access) {
+// level letter leaves the level as it was; the keys still apply. `written` is
+// the access word as the sysop wrote it, for the messages.
+void applyAccess(Console& console, AreaRecord& area, std::string_view access, std::string_view written,
+                 std::string_view place) {
   const auto slash = access.find('/');
   const std::string_view levelWord = access.substr(0, slash);
   const std::string_view keys = slash == std::string_view::npos ? std::string_view{} : access.substr(slash + 1);
   const PrivLevel level = levelWord.empty() ? PrivLevel{-1} : PTag2Ord(levelWord.front());
+  const std::string where = std::string(place) + ": ";
   if (isValidLevel(level)) {
     area.setPrivLevel(level);
   } else {
+    console.errOwnLine(where + "'" + std::string(written.substr(0, written.find('/'))) + "' is no level in MSGACCESS " +
+                       std::string(written) + "; the level stays as it was");
     console.errLine("WARNING: MsgAccess level '" + std::string(levelWord) + "' is not a level; level unchanged. ");
+  }
+  if (const auto bad = firstInvalidKey(keys)) {
+    // The key as written: the words differ only in letter case.
+    const std::size_t at = keys.find(*bad) + (written.size() - keys.size());
+    console.errOwnLine(where + "invalid key '" + std::string(1, at < written.size() ? written[at] : *bad) +
+                       "' in MSGACCESS " + std::string(written));
   }
   area.setKeys(KTags2Set(keys));
 }
@@ -89,12 +100,14 @@ std::string normaliseOption(std::string_view option) {
   return std::string(trimBlanks(text));
 }
 
-void applyMaxOption(Console& console, AreaRecord& area, std::string_view option) {
+void applyMaxOption(Console& console, AreaRecord& area, std::string_view option, std::string_view place) {
   const std::string normal = normaliseOption(option);
   WordReader words(normal);
   const std::string_view first = words.next();
   if (first == "MSGACCESS") {
-    applyAccess(console, area, words.next());
+    WordReader asWritten(option);
+    asWritten.next();
+    applyAccess(console, area, words.next(), asWritten.next(), place);
   } else if (first == "ORIGIN") {
     applyOrigin(area, option, words.next());
   } else if (const FlagOption* flags = findFlagOption(kFlagOptions, normal)) {
@@ -136,6 +149,7 @@ void handleEchoSpec(Run& run, WordReader& words) {
   eraseFirst(arguments, tag);
   std::optional<AreaRecord> area = run.store.findByTag(tag);
   if (!area) {
+    reportAtLine(run, "ECHOSPEC: no area has the tag " + tag);
     run.console.err("ERROR: EchoSpec - Tag " + tag + " not found in list. ");
     return;
   }
@@ -158,10 +172,11 @@ void handleMaxCtl(Run& run, WordReader& words) {
   eraseFirst(arguments, word);
   const std::string form = toUpperAscii(word);
   if (form == "EXTRA") {
-    applyMaxOption(run.console, run.areaTemplate, trimBlanks(arguments));
+    applyMaxOption(run.console, run.areaTemplate, trimBlanks(arguments), placeOfLine(run));
   } else if (form == "AREA") {
     run.areaTemplate.setNumberTemplate(std::string(words.next()));
   } else {
+    reportAtLine(run, "MAXCTL '" + std::string(word) + "' is neither EXTRA nor AREA");
     run.console.err("ERROR: seal_maxctl - Invalid MAXCTL line ");
   }
 }

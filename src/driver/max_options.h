@@ -17,8 +17,9 @@ namespace varno {
 std::string normaliseOption(std::string_view option);
 
 // An invalid key ends the run (RunError); a level word that is no level is
-// reported on the console.
-void applyMaxOption(Console& console, AreaRecord& area, std::string_view option);
+// reported on the console. `place` ("FILE:LINE") names the option's line in
+// the messages.
+void applyMaxOption(Console& console, AreaRecord& area, std::string_view option, std::string_view place);
 void undoMaxOption(AreaRecord& areaTemplate, std::string_view option);
 
 // Directive handlers; `words` stands after the keyword.

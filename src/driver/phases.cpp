@@ -29,7 +29,9 @@ struct Phase {
 
 bool always(const PhaseInput&) { return true; }
 
-MsgAreaGrammar grammarOf(const RunSettings& settings) { return {settings.maxVersion, settings.addresses}; }
+MsgAreaGrammar grammarOf(const RunSettings& settings) {
+  return {settings.maxVersion, settings.addresses, settings.configFiles};
+}
 bool nothing(const PhaseInput&) { return true; }
 
 const Phase kPhases[] = {
@@ -41,7 +43,7 @@ const Phase kPhases[] = {
      },
      Separator::None},
     {Separator::Single, always,
-     [](const PhaseInput& in) { return numberAreas(in.console, in.store); },
+     [](const PhaseInput& in) { return numberAreas(in.console, in.store, in.settings.configFiles); },
      Separator::None},
     {Separator::Single, [](const PhaseInput& in) { return !in.settings.descriptionLists.empty(); },
      [](const PhaseInput& in) {
@@ -83,8 +85,9 @@ const Phase kPhases[] = {
     {Separator::None, [](const PhaseInput& in) { return !in.settings.menuListFile.empty(); },
      [](const PhaseInput& in) {
        const RunSettings& s = in.settings;
-       return writeMenuFile(in.console, in.outputs, in.store, s.menuExclusiveKeys, s.menuListFile, s.menuTemplateFile,
-                            s.menuSortOption == "NUMERICAL");
+       return writeMenuFile(in.console, in.outputs, in.store,
+                            {s.menuListFile, s.menuTemplateFile, s.menuExclusiveKeys, s.menuSortOption == "NUMERICAL",
+                             s.menuDirectivePlace});
      },
      Separator::Single},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.batchGroups.empty(); },

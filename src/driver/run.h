@@ -29,4 +29,13 @@ struct Run {
   bool printSummary = false;
 };
 
+// "FILE:LINE" of the configuration line being read.
+inline std::string placeOfLine(const Run& run) { return run.fileName + ":" + std::to_string(run.lineNumber); }
+
+// The same line in the compiler form "FILE:LINE: text", on a line of its own on
+// standard error.
+inline void reportAtLine(Run& run, std::string_view text) {
+  run.console.errOwnLine(placeOfLine(run) + ": " + std::string(text));
+}
+
 }  // namespace varno

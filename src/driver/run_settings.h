@@ -32,6 +32,8 @@ struct RunSettings {
   bool echoDescEnabled = false;
   int maxVersion = 2;                  // MSGAREA.CTL for Maximus 2 or 3
   std::optional<LineEnd> lineEnds;     // of every file written; unset: CR LF, merged files as they were
+  std::vector<std::string> configFiles;  // as named, in the order read; areas refer to them by index
+  std::string menuDirectivePlace;        // "FILE:LINE" of the BBSFILE line in effect
 };
 
 }  // namespace varno

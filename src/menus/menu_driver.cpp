@@ -66,19 +66,23 @@ void writeFooter(const MenuTemplate& menuTemplate, OutputFile& out) {
 
 }  // namespace
 
-bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
-                   const std::string& templateFile, bool numerical) {
-  const std::string listName = toUpperAscii(listFile);
-  const std::string templateName = toUpperAscii(templateFile);
+bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, const MenuRequest& request) {
+  const std::string listName = toUpperAscii(request.listFile);
+  const std::string templateName = toUpperAscii(request.templateFile);
+  const bool numerical = request.numerical;
 
   if (numerical) console.errLine("Doing numerical sort. ");
-  const MenuTemplate menuTemplate = readMenuTemplate(templateName);
+  const MenuTemplate menuTemplate = readMenuTemplate(console, templateName, request.directivePlace);
   console.outLine("[Msgarea.Bbs]    Using template file " + templateName + ".");
 
   MenuList list(store.folder(), numerical);
   const MenuSurvey survey = surveyAreas(console, store, list);
   console.outLine("Privs are : " + survey.usedLevels + "    Keys are : " + KSet2Tags(survey.usedKeys));
-  const KeySet exclusive = KTags2Set(exclusiveKeys);
+  if (const auto bad = firstInvalidKey(request.exclusiveKeys)) {
+    console.errOwnLine(request.directivePlace + ": invalid key '" + std::string(1, *bad) + "' in the exclusive keys " +
+                       request.exclusiveKeys);
+  }
+  const KeySet exclusive = KTags2Set(request.exclusiveKeys);
   if (const std::uint64_t count = screenCount(survey.usedLevels, survey.usedKeys, exclusive); count > kMaxScreens) {
     reportOutputError(console, listName,
                       std::to_string(count) + " screens for the keys " + KSet2Tags(survey.usedKeys) +
@@ -114,6 +118,7 @@ bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, cons
     warn(std::to_string(size) + " bytes; a jump to a label past byte " + std::to_string(kFarthestJump) +
          " of the compiled menu lands in the wrong place.");
   }
+  outputs.reportChange(console, out);
   return true;
 }
 

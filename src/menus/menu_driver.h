@@ -10,10 +10,19 @@
 
 namespace varno {
 
-// The file names as configured (upper-cased here). False, after an "ERROR: "
-// message, when the menu file was left as it was; a template that cannot be used
-// and an invalid exclusive key end the run (RunError).
-bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& exclusiveKeys, const std::string& listFile,
-                   const std::string& templateFile, bool numerical);
+// What the configuration asks of the menu; the file names as configured
+// (upper-cased here).
+struct MenuRequest {
+  std::string listFile;
+  std::string templateFile;
+  std::string exclusiveKeys;
+  bool numerical = false;
+  std::string directivePlace;  // "FILE:LINE" of the line that asked, for messages
+};
+
+// False, after an "ERROR: " message, when the menu file was left as it was; a
+// template that cannot be used and an invalid exclusive key end the run
+// (RunError).
+bool writeMenuFile(Console& console, RunOutputs& outputs, AreaStore& store, const MenuRequest& request);
 
 }  // namespace varno

@@ -1,6 +1,8 @@
 #include "menus/menu_template.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dos_path.h"
 #include "platform/line_reader.h"
@@ -76,13 +78,18 @@ std::optional<TokenSpan> findLetterToken(std::string_view line, char letter) {
   return firstTokenOf(line, bit);
 }
 
-MenuTemplate readMenuTemplate(const std::string& name) {
+MenuTemplate readMenuTemplate(Console& console, const std::string& name, std::string_view askedAt) {
   LineReader reader;
-  if (!reader.open(resolveDosPath(name))) notOpened(name);
+  if (!reader.open(resolveDosPath(name))) {
+    console.errOwnLine(std::string(askedAt) + ": the menu template " + name + " cannot be opened: " + std::strerror(errno));
+    notOpened(name);
+  }
   MenuTemplate menuTemplate;
   bool tokenSeen = false;
   std::string line;
+  std::int64_t linesRead = 0;
   while (reader.next(line)) {
+    ++linesRead;
     if (line.find('%') != std::string::npos) {
       menuTemplate.body.push_back(line);
       tokenSeen = true;
@@ -91,8 +98,13 @@ MenuTemplate readMenuTemplate(const std::string& name) {
     }
   }
   // A template read only in part (a folder, a bad disk) must not become a menu.
-  if (reader.failed()) notOpened(name);
+  if (reader.failed()) {
+    console.errOwnLine(name + ":" + std::to_string(linesRead + 1) + ": cannot be read from this line on: " +
+                       std::strerror(errno));
+    notOpened(name);
+  }
   if (!tokenSeen) {
+    console.errOwnLine(name + ": no line of the menu template holds a '%'");
     throw RunError(kTemplateErrorStatus, "template file '" + name + "' contains no tokens! ", MessageStream::Err);
   }
   return menuTemplate;

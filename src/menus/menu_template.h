@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
+
 namespace varno {
 
 struct MenuTemplate {
@@ -29,7 +31,7 @@ inline constexpr std::size_t kTokenPairCount = kTokenPairs.size() / 2;
 
 // Reads the template (the name as given, for messages; the file is looked up as
 // a DOS name). A template that cannot be read, or holds no "%", ends the run.
-MenuTemplate readMenuTemplate(const std::string& name);
+MenuTemplate readMenuTemplate(Console& console, const std::string& name, std::string_view askedAt);
 
 struct TokenSpan {
   std::size_t start = 0;

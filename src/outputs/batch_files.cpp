@@ -96,6 +96,7 @@ bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, co
     }
     console.out(written);
     console.outLine(" areas written. ");
+    outputs.reportChange(console, file);
   }
   return allWritten;
 }

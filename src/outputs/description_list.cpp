@@ -99,7 +99,9 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   std::int32_t count = 0;
   DescriptionBatch batch;
   std::string line;
+  std::int64_t linesRead = 0;
   while (reader.next(line)) {
+    ++linesRead;
     console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", count, true);
     const std::optional<ListedDescription> listed = parseDescriptionLine(line);
     if (!listed) continue;
@@ -112,6 +114,8 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   console.out(count);
   console.outLine(" descriptions added.                    ");
   if (reader.failed()) {
+    console.errOwnLine(fileName + ":" + std::to_string(linesRead + 1) + ": cannot be read from this line on: " +
+                       std::strerror(readError));
     console.errLine("ERROR: NA list " + fileName + " could not be read to its end: " + std::strerror(readError) +
                       ". ");
   }

@@ -98,13 +98,14 @@ bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& membe
   const BackedUpOutput output = outputs.backupOutput(console, fileName);
   if (!output.ok) return false;
 
-  BackupLines oldLines(output.backupPath);
+  BackupLines oldLines(output.oldContentPath);
   if (oldLines.failed()) {
     reportOutputError(console, output.outputName, oldLines.reason());
     return false;
   }
   OutputFile file;
-  if (!file.open(output.outputPath, OutputFile::Mode::Replace, outputs.lineEndAfter(output.backupPath))) {
+  if (!file.open(output.outputPath, OutputFile::Mode::Replace, outputs.lineEndAfter(output.oldContentPath),
+                 outputs.preview())) {
     reportOutputError(console, output.outputName, file.error());
     return false;
   }
@@ -127,6 +128,7 @@ bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& membe
     console.out(written);
     console.outLine(" areas written. ");
   }
+  outputs.reportChange(console, file);
   return true;
 }
 

@@ -53,6 +53,12 @@ void Console::outLine(std::string_view text) {
 void Console::err(std::string_view text) {
   flush();
   writeErr_(text);
+  if (!text.empty()) errMidLine_ = text.back() != '\n';
+}
+
+void Console::errOwnLine(std::string_view text) {
+  if (errMidLine_) err("\n");
+  errLine(text);
 }
 
 void Console::errLine(std::string_view text) {

@@ -38,6 +38,9 @@ class Console {
   void outLine(std::string_view text = {});  // the text, a newline, a flush
   void err(std::string_view text);
   void errLine(std::string_view text = {});
+  // The text on a line of its own on standard error, even after a message that
+  // did not end its line ("FILE:LINE: what", for tools that read such lines).
+  void errOwnLine(std::string_view text);
   void flush();
 
   ProgressMeter& meter() { return meter_; }
@@ -46,6 +49,7 @@ class Console {
   Writer writeOut_;
   Writer writeErr_;
   bool outIsTerminal_ = false;
+  bool errMidLine_ = false;
   std::string pending_;
   ProgressMeter meter_;
 };

@@ -1,14 +1,12 @@
 #include "platform/fresh_output.h"
 
-
-
 namespace varno {
 
 bool writeFreshOutput(Console& console, RunOutputs& outputs, const std::string& fileName, const std::function<std::int32_t(OutputFile&)>& writeContent) {
   const BackedUpOutput output = outputs.backupOutput(console, fileName);
   if (!output.ok) return false;
   OutputFile file;
-  if (!file.open(output.outputPath, OutputFile::Mode::Replace, outputs.lineEnd())) {
+  if (!file.open(output.outputPath, OutputFile::Mode::Replace, outputs.lineEnd(), outputs.preview())) {
     reportOutputError(console, output.outputName, file.error());
     return false;
   }
@@ -20,6 +18,7 @@ bool writeFreshOutput(Console& console, RunOutputs& outputs, const std::string& 
   }
   console.out(written);
   console.outLine(" areas written. ");
+  outputs.reportChange(console, file);
   return true;
 }
 

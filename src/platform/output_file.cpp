@@ -26,6 +26,31 @@ mode_t replacementMode(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// The whole content from the descriptor's start; none on a read error.
+std::optional<std::string> readAll(int fd) {
+  std::string content;
+  char buffer[64 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+}
+
+// The file's content; none when there is no such file. False when it is there
+// but cannot be read.
+bool readFileIfThere(const std::string& path, std::optional<std::string>& content) {
+  content.reset();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  content = readAll(fd);
+  ::close(fd);
+  return content.has_value();
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() { discard(); }
@@ -34,7 +59,7 @@ void OutputFile::fail(const std::string& what) {
   if (error_.empty()) error_ = what + ": " + std::strerror(errno);
 }
 
-bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd) {
+bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd, const OutputPreview& preview) {
   discard();
   lineEnd_ = lineEnd == LineEnd::Lf ? "\n" : "\r\n";
   error_.clear();
@@ -42,6 +67,14 @@ bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd) {
   size_ = 0;
   mode_ = mode;
   target_ = path;
+  preview_ = preview;
+  change_.reset();
+  if (preview_.dryRun) {
+    if (!checkWritable()) return false;
+    fd_ = createUnnamedFile(preview_.scratchFolder);
+    if (fd_ < 0) fail("cannot create a scratch file for it");
+    return fd_ >= 0;
+  }
   const DeferredInterrupts deferred;  // made and registered as one step
   if (mode == Mode::Append) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
@@ -102,9 +135,55 @@ void OutputFile::writeLine(std::string_view text) {
   write(lineEnd_);
 }
 
+// A dry run fails where the real one would fail to begin: a folder or file it
+// may not write to, a folder where the file should be.
+bool OutputFile::checkWritable() {
+  struct stat info;
+  const bool exists = ::stat(target_.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+  } else if (::access((mode_ == Mode::Append && exists ? target_ : folderOf(target_)).c_str(), W_OK) == 0) {
+    return true;
+  }
+  fail(mode_ == Mode::Append ? "cannot open" : "cannot create");
+  return false;
+}
+
+// Called with everything written out: in Replace mode the target still holds
+// the old content and the temporary the new; appending in a real run, the
+// target holds both; in a dry run, the unnamed file holds what is new.
+void OutputFile::compareWithOld() {
+  std::optional<std::string> old;
+  std::optional<std::string> fresh;
+  if (!readFileIfThere(target_, old)) {
+    fail("cannot read its old content");
+    return;
+  }
+  if (mode_ == Mode::Replace) {
+    fresh = readAll(fd_);
+  } else if (!preview_.dryRun) {
+    fresh = std::move(old);
+    old.reset();
+    if (fresh && !created_) old = fresh->substr(0, static_cast<std::size_t>(appendedFrom_));
+  } else if ((fresh = readAll(fd_))) {
+    if (old) fresh->insert(0, *old);
+  }
+  if (!fresh) {
+    fail("cannot read its new content");
+    return;
+  }
+  change_ = compareContents(old, *fresh, target_, preview_.diff);
+}
+
 bool OutputFile::finish() {
   if (fd_ < 0) return false;
   flushBuffer(false);
+  if (ok() && preview_.compare) compareWithOld();
+  if (preview_.dryRun) {
+    const bool done = ok();
+    closeAndRelease();
+    return done;
+  }
   if (mode_ == Mode::Replace && ok()) {
     if (::fchmod(fd_, replacementMode(target_)) != 0) fail("cannot set permissions");
     if (ok() && ::fsync(fd_) != 0) fail("cannot write");
@@ -129,7 +208,7 @@ bool OutputFile::finish() {
 
 // Leaves the target as it was: the new content is dropped, appended lines cut off.
 void OutputFile::discard() {
-  if (mode_ == Mode::Append && (fd_ >= 0 || created_)) {
+  if (!preview_.dryRun && mode_ == Mode::Append && (fd_ >= 0 || created_)) {
     if (created_) {
       ::unlink(target_.c_str());
     } else if (fd_ >= 0) {

@@ -7,15 +7,29 @@
 // Append: the content goes to the end of the file (created when missing), in
 // whole lines; if anything fails, or the run is cut short, the file is put back
 // as it was.
+//
+// A dry run writes the content to an unnamed file in the scratch folder and
+// leaves the target and its folder untouched. Either way the new content can be
+// compared with the old one before it takes effect.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/output_change.h"
+
 namespace varno {
+
+struct OutputPreview {
+  bool dryRun = false;          // nothing outside the scratch folder is touched
+  bool compare = false;         // finish() compares the new content with the old
+  bool diff = false;            // and makes the unified diff as well
+  std::string scratchFolder = ".";
+};
 
 // How the lines of a file end: CR LF (DOS, the default) or LF alone (Unix).
 enum class LineEnd { Crlf, Lf };
@@ -29,13 +43,18 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();  // unfinished: the target is left (or put back) as it was
 
-  bool open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::Crlf);
+  bool open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::Crlf, const OutputPreview& preview = {});
   void write(std::string_view text);
   void writeLine(std::string_view text);  // the text and the line end
 
   // Writes out what is buffered and closes; in Replace mode moves the new content
-  // into place. False when anything failed since open(); see error().
+  // into place (not in a dry run). False when anything failed since open(); see
+  // error().
   bool finish();
+
+  // After a finish() that compared: how the file changes.
+  const std::optional<OutputChange>& change() const { return change_; }
+  const std::string& target() const { return target_; }
 
   bool ok() const { return error_.empty(); }
   // Bytes given to write() since open().
@@ -47,6 +66,12 @@ class OutputFile {
   void fail(const std::string& what);
   void discard();
   void closeAndRelease();
+  bool checkWritable();
+  void compareWithOld();
+  std::optional<std::string> readContent(int fd, off_t from, off_t to);
+
+  OutputPreview preview_;
+  std::optional<OutputChange> change_;
 
   int fd_ = -1;
   Mode mode_ = Mode::Replace;

@@ -36,4 +36,10 @@ std::optional<RegexMatch> Regex::search(std::string_view subject) const {
   return RegexMatch{offsets[0], offsets[1] - offsets[0]};
 }
 
+std::string regexLibraryVersion() {
+  char version[64] = {};
+  pcre2_config(PCRE2_CONFIG_VERSION, version);
+  return std::string("PCRE2 ") + version;
+}
+
 }  // namespace varno

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct pcre2_real_code_8;
@@ -34,5 +35,8 @@ class Regex {
   pcre2_real_match_data_8* matchData_ = nullptr;
   bool jit_ = false;
 };
+
+// "PCRE2 " and the version of the library the program runs with, for --version.
+std::string regexLibraryVersion();
 
 }  // namespace varno

@@ -90,6 +90,19 @@ void reportOutputError(Console& console, std::string_view name, std::string_view
   console.errLine("ERROR: " + std::string(name) + " not written: " + std::string(reason) + ". ");
 }
 
+void RunOutputs::setPreview(bool dryRun, bool diff, const std::string& scratchFolder) {
+  preview_.dryRun = dryRun;
+  preview_.diff = diff;
+  preview_.compare = dryRun || diff;
+  preview_.scratchFolder = scratchFolder;
+}
+
+void RunOutputs::reportChange(Console& console, const OutputFile& file) const {
+  if (!file.change()) return;
+  if (preview_.dryRun) console.outLine(describeChange(*file.change()));
+  if (preview_.diff) console.out(file.change()->unifiedDiff);
+}
+
 void RunOutputs::reserve(const std::string& path) { reserved_.insert(fileIdentity(path)); }
 
 std::optional<std::string> RunOutputs::refusal(const std::string& path) const {
@@ -128,10 +141,13 @@ BackedUpOutput RunOutputs::backupOutput(Console& console, const std::string& nam
     return refuse("its backup " + backup + " would replace the backup of " + claim->second.outputName +
                   " made in this run");
   }
+  result.oldContentPath = result.backupPath;
   if (isOrdinaryFile(result.outputPath)) {
     console.outLine("Saving '" + current + "' as '" + backup + "'.");
     std::string reason;
-    if (!preserveAs(result.outputPath, result.backupPath, reason)) {
+    if (preview_.dryRun) {
+      result.oldContentPath = result.outputPath;
+    } else if (!preserveAs(result.outputPath, result.backupPath, reason)) {
       reportOutputError(console, result.outputName, reason);
       return result;
     }
@@ -169,7 +185,7 @@ bool RunOutputs::open(Console& console, OutputFile& file, std::string_view name,
     reportOutputError(console, name, *reason);
     return false;
   }
-  if (!file.open(path, mode, lineEnd())) {
+  if (!file.open(path, mode, lineEnd(), preview_)) {
     reportOutputError(console, name, file.error());
     return false;
   }

@@ -13,7 +13,6 @@
 
 #include <map>
 #include <optional>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,10 +27,16 @@ struct BackedUpOutput {
   std::string outputName;   // the upper-cased configured name, for messages
   std::string outputPath;   // where the new content goes: the existing file, or the new name
   std::string backupPath;   // the backup on disk (an older one when nothing was saved now)
+  std::string oldContentPath;  // what the output held: the backup, or in a dry run the output itself
 };
 
 class RunOutputs {
  public:
+  // A dry run touches no file outside the scratch folder; with a diff, every
+  // output's old and new content are compared (see reportChange).
+  void setPreview(bool dryRun, bool diff, const std::string& scratchFolder);
+  const OutputPreview& preview() const { return preview_; }
+
   // A file no output may be (the run's scratch files).
   void reserve(const std::string& path);
 
@@ -52,9 +57,14 @@ class RunOutputs {
   bool open(Console& console, OutputFile& file, std::string_view name, const std::string& path,
             OutputFile::Mode mode);
 
+  // After an output's usual lines: in a dry run, a line saying "unchanged",
+  // "new file" or "would change: +A -D lines"; with a diff, the unified diff.
+  void reportChange(Console& console, const OutputFile& file) const;
+
  private:
   std::optional<std::string> refusal(const std::string& path) const;
 
+  OutputPreview preview_;
   std::set<std::string> reserved_;                 // file identities
   std::optional<LineEnd> lineEnds_;
   struct BackupOwner {

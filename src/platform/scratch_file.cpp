@@ -27,16 +27,8 @@ bool ScratchFile::createNew(const std::string& path) {
 }
 
 bool ScratchFile::createUnnamed(const std::string& folder) {
-  fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd_ >= 0) return true;
-  // Without O_TMPFILE here: a temporary name, gone at once (an interrupted run's
-  // leftover has the temporary pattern, which later runs remove).
-  std::string path;
-  const DeferredInterrupts deferred;  // made and unnamed as one step
-  fd_ = createLockedTemporary(folder, kNewFilePrefix, path);
-  if (fd_ < 0) return false;
-  ::unlink(path.c_str());
-  return true;
+  fd_ = createUnnamedFile(folder);
+  return fd_ >= 0;
 }
 
 bool ScratchFile::clear() { return fd_ >= 0 && ::ftruncate(fd_, 0) == 0; }

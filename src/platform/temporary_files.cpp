@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/interrupt_cleanup.h"
+
 namespace varno {
 
 namespace {
@@ -64,6 +66,18 @@ int createLockedTemporary(const std::string& folder, std::string_view prefix, st
       return -1;
     }
   }
+}
+
+int createUnnamedFile(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // Without O_TMPFILE here: a temporary name, gone at once (an interrupted run's
+  // leftover has the temporary pattern, which later runs remove).
+  std::string path;
+  const DeferredInterrupts deferred;  // made and unnamed as one step
+  const int named = createLockedTemporary(folder, kNewFilePrefix, path);
+  if (named >= 0) ::unlink(path.c_str());
+  return named;
 }
 
 void removeStaleTemporaries(const std::string& folder) {

@@ -19,6 +19,11 @@ std::string folderOf(const std::string& path);
 // it. The descriptor, or -1 with errno set; `path` receives the name.
 int createLockedTemporary(const std::string& folder, std::string_view prefix, std::string& path);
 
+// Creates a file in the folder that has no name at all, so that nothing is left
+// of it however the run ends; read and written through the descriptor. -1 with
+// errno set when it cannot.
+int createUnnamedFile(const std::string& folder);
+
 // Deletes every file of the two temporary patterns in the folder that no live
 // run holds locked. Anything else, and anything it cannot lock, stays.
 void removeStaleTemporaries(const std::string& folder);

@@ -30,7 +30,7 @@ TEST(AreaRecord, FreshRecordHasTheDefaults) {
   EXPECT_EQ(record.recordNo(), 0);
   EXPECT_EQ(record.kind(), AreaKind::Local);
   EXPECT_FALSE(record.extraLines().has_value());
-  EXPECT_EQ(record.storedSize(), 40u);
+  EXPECT_EQ(record.storedSize(), 46u);
 }
 
 TEST(AreaRecord, DescriptionFollowsItsPriorities) {
@@ -119,10 +119,13 @@ TEST(AreaRecord, StoredFormRoundTripsEveryField) {
   record.setGroup("E");
   record.setNumberTemplate("%t");
   record.editExtraLines() = {"STYLE QUOTE", ""};
+  record.setDefinedAt(2, 123456);
   const AreaRecord back = roundTrip(record);
   expectSameFields(record, back);
   EXPECT_EQ(*back.extraLines(), (ExtraLines{"STYLE QUOTE", ""}));
-  EXPECT_EQ(record.storedSize(), 36u + 3 + 16 + 6 + 10 + 10 + 12 + 1 + 2 + 4 + (2 + 11) + (2 + 0));
+  EXPECT_EQ(back.definedInFile(), 2);
+  EXPECT_EQ(back.definedOnLine(), 123456u);
+  EXPECT_EQ(record.storedSize(), 42u + 3 + 16 + 6 + 10 + 10 + 12 + 1 + 2 + 4 + (2 + 11) + (2 + 0));
 }
 
 TEST(AreaRecord, TextsOfAnyLengthAreStoredWhole) {

@@ -47,16 +47,26 @@ TEST(AreaBlockLines, NeitherPublicNorPrivateIsReportedAndLeavesTheLineOut) {
   testing::CapturedConsole console;
   AreaRecord area;
   area.setFlags(AreaFlags::Loc);
-  EXPECT_EQ(areaBlockLines(console, area, MsgAreaGrammar{}),
+  area.setDefinedAt(1, 456);
+  MsgAreaGrammar grammar;
+  grammar.configFiles = {"SQUISH.CFG", "MORE.CFG"};
+  EXPECT_EQ(areaBlockLines(console, area, grammar),
             (std::vector<std::string>{"MsgAccess   Disgrace", "Type        *.Msg  ", "Origin  0  "}));
-  EXPECT_EQ(console.err(), "ERROR: Neither Public nor Private messages allowed?? ");
+  area.setTag("FIDO_SYSOP");
+  areaBlockLines(console, area, grammar);
+  // The message of old ends no line; the line that names the place starts one.
+  EXPECT_EQ(console.err(),
+            "MORE.CFG:456: area : neither public nor private messages allowed\n"
+            "ERROR: Neither Public nor Private messages allowed?? \n"
+            "MORE.CFG:456: area FIDO_SYSOP: neither public nor private messages allowed\n"
+            "ERROR: Neither Public nor Private messages allowed?? ");
 }
 
 // The same fields in the grammar of Maximus 3: its class names, one Style line,
 // and the origin with the area's primary address.
 TEST(AreaBlockLines, Maximus3TakesTheSameFieldsInItsOwnWords) {
   testing::CapturedConsole console;
-  const MsgAreaGrammar grammar{3, {"2:5020/1234", "1:249/128@fidonet"}};
+  const MsgAreaGrammar grammar{3, {"2:5020/1234", "1:249/128@fidonet"}, {}};
   AreaRecord net;
   net.setFlags(AreaFlags::Publ | AreaFlags::Priv | AreaFlags::RO | AreaFlags::RealName | AreaFlags::AnonOK |
                AreaFlags::Net);
@@ -99,13 +109,18 @@ TEST(AreaBlockLines, Maximus3TakesTheSameFieldsInItsOwnWords) {
     EXPECT_EQ(lines[0], "ACS     Demoted");
     EXPECT_EQ(lines[1], std::string("Style   ") + c.style);
     EXPECT_EQ(lines.size(), c.origin ? 3u : 2u) << c.style;
-    if (c.origin) EXPECT_EQ(lines[2], std::string("Origin  ") + c.origin);
+    if (c.origin) {
+      EXPECT_EQ(lines[2], std::string("Origin  ") + c.origin);
+    }
   }
   EXPECT_EQ(console.takeErr(), "");
   AreaRecord neither;
   neither.setFlags(0);
-  EXPECT_EQ(areaBlockLines(console, neither, grammar)[1], "Style   *.MSG Local");
-  EXPECT_EQ(console.takeErr(), "ERROR: Neither Public nor Private messages allowed?? ");
+  neither.setTag("FIDO_SYSOP");
+  EXPECT_EQ(areaBlockLines(console, neither, grammar)[3], "Style   *.MSG Local");
+  EXPECT_EQ(console.takeErr(),
+            "area FIDO_SYSOP: neither public nor private messages allowed\n"
+            "ERROR: Neither Public nor Private messages allowed?? ");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(MaxOptions, EachFormChangesItsFields) {
   testing::CapturedConsole console;
   for (const auto& c : cases) {
     AreaRecord area;
-    applyMaxOption(console, area, c.option);
+    applyMaxOption(console, area, c.option, "SQUISH.CFG:1");
     EXPECT_EQ(area.flags(), c.flags) << c.option;
     EXPECT_EQ(area.privLevel(), c.level) << c.option;
     EXPECT_EQ(area.keys(), c.keys) << c.option;
@@ -120,7 +120,7 @@ TEST(MaxOptions, UndoReversesOnTheTemplate) {
   testing::CapturedConsole console;
   AreaRecord areaTemplate;
   for (const char* option : {"MSGACCESS S/1", "PUBLIC AND PRIVATE", "READ-ONLY", "Style Quote", "Style Quote"}) {
-    applyMaxOption(console, areaTemplate, option);
+    applyMaxOption(console, areaTemplate, option, "SQUISH.CFG:1");
   }
   undoMaxOption(areaTemplate, "msgaccess whatever");
   undoMaxOption(areaTemplate, "PUBLIC ONLY");

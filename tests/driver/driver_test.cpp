@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,14 @@ class DriverTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous_); }
 
-  int run(const std::vector<std::string>& arguments) { return runProgram(console, arguments); }
+  // Each run on a console of its own, as each process has.
+  int run(const std::vector<std::string>& arguments) {
+    console.emplace();
+    return runProgram(*console, arguments);
+  }
 
   testing::TestFolder folder;
-  testing::CapturedConsole console;
+  std::optional<testing::CapturedConsole> console{std::in_place};
 
  private:
   std::filesystem::path previous_;
@@ -41,13 +46,24 @@ constexpr const char* kBanner = "\n VARNO  \n    version 1.97B\n\n==============
 TEST_F(DriverTest, ANormalRunEndsWithStatus0AndCleansUp) {
   writeFile("SQUISH.CFG", "MAXALL\nMSGAREACTL MSGAREA.CTL\nECHOAREA A /a\n");
   EXPECT_EQ(run({"SQUISH.CFG"}), 0);
-  EXPECT_EQ(console.takeOut(), std::string(kBanner) +
+  EXPECT_EQ(console->takeOut(), std::string(kBanner) +
                                    "<Squish.Cfg>      Reading SQUISH.CFG.\n1 areas read.  1 Maximus areas. \n"
                                    "--------------------\n--------------------\n<Area Numbering> \n"
                                    "1 area numbers added.                 \n====================\n"
                                    "[MsgArea.Ctl]     \n1 areas written. \n--------------------\nCleaning up. \n");
   EXPECT_EQ(readFile("MSGAREA.CTL").substr(0, 9), "Area 01\r\n");
   EXPECT_FALSE(testing::fileExists("M_DATA.SWP"));
+}
+
+// The version names the libraries, whose own versions vary from one system to
+// another; like --help it creates nothing.
+TEST_F(DriverTest, VersionNamesTheLibrariesAndCreatesNothing) {
+  EXPECT_EQ(run({"SQUISH.CFG", "--version"}), 0);
+  const std::string out = console->takeOut();
+  EXPECT_TRUE(out.starts_with("varno 1.97B\nPCRE2 10.")) << out;
+  EXPECT_NE(out.find("\ndtl 1."), std::string::npos) << out;
+  EXPECT_EQ(console->takeErr(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(DriverTest, FatalEndsCarryTheirStatusAndMessage) {
@@ -63,21 +79,23 @@ TEST_F(DriverTest, FatalEndsCarryTheirStatusAndMessage) {
       {"configuration not opened", nullptr, {"NOSUCH.CFG"}, 1, "====================\n\nERROR: NOSUCH.CFG not opened! \n",
        ""},
       {"invalid key", "ECHOAREA A /a\nMAXOPT MsgAccess Normal/9\n", {"SQUISH.CFG"}, 1,
-       "<Squish.Cfg>      Reading SQUISH.CFG.\n", "Invalid keytag passed to 'KTag2Ord'."},
+       "<Squish.Cfg>      Reading SQUISH.CFG.\n",
+       "SQUISH.CFG:2: invalid key '9' in MSGACCESS Normal/9\nInvalid keytag passed to 'KTag2Ord'."},
       {"AREA.DAT not opened", "AREADAT NONE.DAT\n", {"SQUISH.CFG"}, 1,
        "--------------------\n--------------------\n\nERROR: NONE.DAT not opened! \n", ""},
       {"menu template", "BBSFILE MENU.BBS NONE.TPL\n", {"SQUISH.CFG"}, 1, "====================\n",
+       "SQUISH.CFG:1: the menu template NONE.TPL cannot be opened: No such file or directory\n"
        ".BBS template file 'NONE.TPL'not opened! "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.configuration) writeFile("SQUISH.CFG", c.configuration);
     EXPECT_EQ(run(c.arguments), c.status);
-    const std::string out = console.takeOut();
+    const std::string out = console->takeOut();
     EXPECT_EQ(out.substr(0, std::string(kBanner).size()), kBanner);
     ASSERT_GE(out.size(), c.outEnd.size());
     EXPECT_EQ(out.substr(out.size() - c.outEnd.size()), c.outEnd);
-    EXPECT_EQ(console.takeErr(), c.err);
+    EXPECT_EQ(console->takeErr(), c.err);
   }
 }
 
@@ -89,7 +107,7 @@ TEST_F(DriverTest, AreasBeyondTheNumbersOfAPrefixAreReportedAndLeftOut) {
   configuration += "MAXGROUP B\nECHOAREA LAST /last\n";
   writeFile("SQUISH.CFG", configuration);
   EXPECT_EQ(run({"SQUISH.CFG"}), 1);
-  const std::string out = console.takeOut();
+  const std::string out = console->takeOut();
   const std::string report = "ERROR : Area number exceeds 10,000 per group.\n";
   const std::size_t first = out.find(report);
   ASSERT_NE(first, std::string::npos);
@@ -109,8 +127,8 @@ TEST_F(DriverTest, AFolderInUseByAnotherRunIsRefusedBeforeTheBanner) {
   other.open(".");
   writeFile("SQUISH.CFG", "ECHOAREA A /a\n");
   EXPECT_EQ(run({"SQUISH.CFG"}), 1);
-  EXPECT_EQ(console.takeOut(), "");
-  EXPECT_EQ(console.takeErr(), "ERROR: another run of VARNO is using the scratch files in this folder.\n");
+  EXPECT_EQ(console->takeOut(), "");
+  EXPECT_EQ(console->takeErr(), "ERROR: another run of VARNO is using the scratch files in this folder.\n");
   EXPECT_TRUE(testing::fileExists("M_DATA.SWP"));
   other.close();
 }

@@ -22,7 +22,7 @@ class MenuFileTest : public testing::MenuStoreFixture {
   std::string templatePath() const { return folder.file("menu.tpl"); }
 
   bool writeMenu(const std::string& exclusiveKeys = "", bool numerical = false) {
-    return writeMenuFile(console, outputs, store, exclusiveKeys, menuPath(), templatePath(), numerical);
+    return writeMenuFile(console, outputs, store, {menuPath(), templatePath(), exclusiveKeys, numerical, "SQUISH.CFG:1"});
   }
   std::string menu() const { return readFile(folder.file("MSGAREA.BBS")); }
 };
@@ -75,7 +75,7 @@ TEST_F(MenuFileTest, TheFooterEndsWithQuitOnlyWhenThereIsOne) {
 TEST_F(MenuFileTest, AMenuFileThatCannotBeCreatedFailsThePhase) {
   writeFile(templatePath(), "%n\r\n");
   addArea("1", 'N');
-  EXPECT_FALSE(writeMenuFile(console, outputs, store, "", folder.file("missing/msgarea.bbs"), templatePath(), false));
+  EXPECT_FALSE(writeMenuFile(console, outputs, store, {folder.file("missing/msgarea.bbs"), templatePath(), "", false, ""}));
 }
 
 TEST_F(MenuFileTest, TooManyKeyCombinationsAreRefusedBeforeAnythingIsWritten) {

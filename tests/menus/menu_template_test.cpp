@@ -10,11 +10,13 @@
 
 #include "platform/regex.h"
 #include "platform/run_error.h"
+#include "support/captured_console.h"
 #include "support/test_folder.h"
 
 namespace varno {
 namespace {
 
+using testing::CapturedConsole;
 using testing::TestFolder;
 using testing::writeFile;
 
@@ -109,14 +111,15 @@ TEST(MenuTemplateReading, SortsLinesIntoHeaderBodyAndFooter) {
   const std::string path = folder.file("MENU.TPL");
 
   writeFile(path, "H1\r\n%n--\r\nF1\r\n\r\n%i------\r\nF2");
-  MenuTemplate read = readMenuTemplate(path);
+  CapturedConsole console;
+  MenuTemplate read = readMenuTemplate(console, path, "SQUISH.CFG:1");
   EXPECT_EQ(read.header, Lines{"H1"});
   EXPECT_EQ(read.body, (Lines{"%n--", "%i------"}));
   EXPECT_EQ(read.footer, (Lines{"F1", "", "F2"}));
 
   // A line of plain text with a "%" is a body line all the same.
   writeFile(path, "We are 100% online\n%n\n");
-  read = readMenuTemplate(path);
+  read = readMenuTemplate(console, path, "SQUISH.CFG:1");
   EXPECT_TRUE(read.header.empty());
   EXPECT_EQ(read.body, (Lines{"We are 100% online", "%n"}));
   EXPECT_TRUE(read.footer.empty());
@@ -125,36 +128,51 @@ TEST(MenuTemplateReading, SortsLinesIntoHeaderBodyAndFooter) {
 TEST(MenuTemplateReading, FindsTheTemplateIgnoringCase) {
   TestFolder folder;
   writeFile(folder.file("menu.tpl"), "%n\n");
-  EXPECT_EQ(readMenuTemplate(folder.file("MENU.TPL")).body, Lines{"%n"});
+  CapturedConsole console;
+  EXPECT_EQ(readMenuTemplate(console, folder.file("MENU.TPL"), "SQUISH.CFG:1").body, Lines{"%n"});
 }
 
-std::string runEndOf(const std::string& name) {
+// The run-ending message, and what was said on standard error before it.
+std::pair<std::string, std::string> runEndOf(const std::string& name) {
+  CapturedConsole console;
   try {
-    readMenuTemplate(name);
+    readMenuTemplate(console, name, "SQUISH.CFG:7");
   } catch (const RunError& error) {
     EXPECT_EQ(error.status(), 1);
     EXPECT_EQ(error.stream(), MessageStream::Err);
-    return error.message();
+    return {error.message(), console.takeErr()};
   }
-  return "the run goes on";
+  return {"the run goes on", console.takeErr()};
 }
 
-TEST(MenuTemplateReading, ATemplateThatCannotBeReadEndsTheRun) {
+TEST(MenuTemplateReading, ATemplateThatCannotBeUsedEndsTheRunNamingThePlace) {
   TestFolder folder;
-  const std::string path = folder.file("NONE.TPL");
-  EXPECT_EQ(runEndOf(path), ".BBS template file '" + path + "'not opened! ");
-  // BBSFILE without a template word.
-  EXPECT_EQ(runEndOf(""), ".BBS template file ''not opened! ");
-  // A folder cannot be read as a template either.
-  EXPECT_EQ(runEndOf(folder.path()), ".BBS template file '" + folder.path() + "'not opened! ");
-}
-
-TEST(MenuTemplateReading, ATemplateWithoutPercentEndsTheRun) {
-  TestFolder folder;
-  const std::string path = folder.file("PLAIN.TPL");
-  for (const char* content : {"", "Header only\r\nno place holders\r\n"}) {
-    writeFile(path, content);
-    EXPECT_EQ(runEndOf(path), "template file '" + path + "' contains no tokens! ");
+  const std::string none = folder.file("NONE.TPL");
+  const std::string plain = folder.file("PLAIN.TPL");
+  writeFile(plain, "Header only\r\nno place holders\r\n");
+  const std::string empty = folder.file("EMPTY.TPL");
+  writeFile(empty, "");
+  struct Case {
+    std::string name;
+    std::string message;
+    std::string placed;
+  };
+  const Case cases[] = {
+      {none, ".BBS template file '" + none + "'not opened! ",
+       "SQUISH.CFG:7: the menu template " + none + " cannot be opened: No such file or directory\n"},
+      // BBSFILE without a template word.
+      {"", ".BBS template file ''not opened! ",
+       "SQUISH.CFG:7: the menu template  cannot be opened: No such file or directory\n"},
+      // A folder opens but cannot be read as a template.
+      {folder.path(), ".BBS template file '" + folder.path() + "'not opened! ",
+       folder.path() + ":1: cannot be read from this line on: Is a directory\n"},
+      {plain, "template file '" + plain + "' contains no tokens! ",
+       plain + ": no line of the menu template holds a '%'\n"},
+      {empty, "template file '" + empty + "' contains no tokens! ",
+       empty + ": no line of the menu template holds a '%'\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runEndOf(c.name), std::make_pair(c.message, c.placed)) << c.name;
   }
 }
 

@@ -1,0 +1,3 @@
+; Maximus control file
+Address 1:1/1
+Sysop Test
