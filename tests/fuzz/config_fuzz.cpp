@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     for (std::string_view line : fuzz::linesOf(fuzz::asText(data, size))) processLine(run, line);
     commitCurrentArea(run);
-    numberAreas(run.console, run.store);
-    const MsgAreaGrammar grammar{run.settings.maxVersion, run.settings.addresses};
+    numberAreas(run.console, run.store, run.settings.configFiles);
+    const MsgAreaGrammar grammar{run.settings.maxVersion, run.settings.addresses, run.settings.configFiles};
     run.store.forEach([&](AreaRecord& area) {
       if (area.recordNo() > before) areaBlockLines(run.console, area, grammar);
     });

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = fuzz::writeScratchFile("MENU.TPL", fuzz::asText(data, size));
   MenuTemplate menuTemplate;
   try {
-    menuTemplate = readMenuTemplate(path);
+    menuTemplate = readMenuTemplate(fuzz::quietConsole(), path, "SQUISH.CFG:1");
   } catch (const RunError& error) {
     fuzz::checkRunError(error);  // no token, or unreadable: the run ends there
     return 0;
