@@ -115,9 +115,11 @@ void appendLine(std::string& out, char mark, std::string_view line) {
   if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
 }
 
-// The unified diff, three lines of context, changes closer than twice that in one hunk.
+// The unified diff, three lines of context, changes closer than twice that in
+// one hunk; `firstLine` lines, the same in both texts, stand before the two lists.
 std::string unifiedDiff(const std::vector<std::string_view>& before, const std::vector<std::string_view>& after,
-                        const std::vector<ChangedRun>& runs, std::string_view name, bool existed) {
+                        const std::vector<ChangedRun>& runs, std::size_t firstLine, std::string_view name,
+                        bool existed) {
   std::string out;
   out += existed ? "--- " + std::string(name) : std::string("--- /dev/null");
   out += "\n+++ ";
@@ -132,8 +134,8 @@ std::string unifiedDiff(const std::vector<std::string_view>& before, const std::
     const std::size_t afterFrom = runs[first].afterFrom - leading;
     const std::size_t beforeTo = runs[last].beforeTo + trailing;
     const std::size_t afterTo = runs[last].afterTo + trailing;
-    out += "@@ -" + rangeText(beforeFrom, beforeTo - beforeFrom) + " +" + rangeText(afterFrom, afterTo - afterFrom) +
-           " @@\n";
+    out += "@@ -" + rangeText(firstLine + beforeFrom, beforeTo - beforeFrom) + " +" +
+           rangeText(firstLine + afterFrom, afterTo - afterFrom) + " @@\n";
     std::size_t common = beforeFrom;
     for (std::size_t r = first; r <= last; ++r) {
       for (; common < runs[r].beforeFrom; ++common) appendLine(out, ' ', before[common]);
@@ -147,19 +149,63 @@ std::string unifiedDiff(const std::vector<std::string_view>& before, const std::
   return out;
 }
 
+std::size_t lineCount(std::string_view text) {
+  const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// The whole lines where two texts differ, with `context` equal lines on either
+// side where there are any; what lies outside is the same in both. Found byte by
+// byte, so that a large file with a small change is never split into lines.
+struct DifferingPart {
+  std::string_view before;
+  std::string_view after;
+  std::size_t linesAhead = 0;  // the equal lines in front of it
+};
+
+DifferingPart differingPart(std::string_view a, std::string_view b, std::size_t context) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t head = static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter),
+                                                            b.begin()).first -
+                                              a.begin());
+  // Back to the start of the line the first difference is in.
+  const auto lineStartBefore = [&a](std::size_t at) {
+    const std::size_t newline = at == 0 ? std::string_view::npos : a.rfind('\n', at - 1);
+    return newline == std::string_view::npos ? 0 : newline + 1;
+  };
+  head = lineStartBefore(head);
+  std::size_t tail = 0;
+  while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  // The equal tail must begin a line in both texts.
+  const auto beginsLine = [head](std::string_view text, std::size_t at) { return at == head || text[at - 1] == '\n'; };
+  while (tail > 0 && !(beginsLine(a, a.size() - tail) && beginsLine(b, b.size() - tail))) --tail;
+  for (std::size_t i = 0; i < context && head > 0; ++i) head = lineStartBefore(head - 1);
+  for (std::size_t i = 0; i < context && tail > 0; ++i) {
+    const std::size_t end = a.find('\n', a.size() - tail);
+    tail = end == std::string_view::npos ? 0 : a.size() - end - 1;
+  }
+  DifferingPart part;
+  part.before = a.substr(head, a.size() - tail - head);
+  part.after = b.substr(head, b.size() - tail - head);
+  part.linesAhead = lineCount(a.substr(0, head));
+  return part;
+}
+
 }  // namespace
 
-OutputChange compareContents(const std::optional<std::string>& oldContent, std::string_view newContent,
+OutputChange compareContents(std::optional<std::string_view> oldContent, std::string_view newContent,
                              std::string_view name, bool withDiff) {
   OutputChange change;
   change.existed = oldContent.has_value();
-  const std::vector<std::string_view> before = splitLines(oldContent ? std::string_view(*oldContent) : "");
-  const std::vector<std::string_view> after = splitLines(newContent);
+  const DifferingPart part = differingPart(oldContent.value_or(""), newContent, withDiff ? kContextLines : 0);
+  const std::vector<std::string_view> before = splitLines(part.before);
+  const std::vector<std::string_view> after = splitLines(part.after);
   const std::vector<Match> matches = commonLines(before, after);
   change.added = static_cast<std::int64_t>(after.size() - matches.size());
   change.deleted = static_cast<std::int64_t>(before.size() - matches.size());
   if (withDiff && change.changed()) {
-    change.unifiedDiff = unifiedDiff(before, after, changedRuns(matches, before.size(), after.size()), name, change.existed);
+    change.unifiedDiff = unifiedDiff(before, after, changedRuns(matches, before.size(), after.size()),
+                                     part.linesAhead, name, change.existed);
   }
   return change;
 }

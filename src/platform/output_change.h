@@ -21,7 +21,7 @@ struct OutputChange {
 };
 
 // `oldContent` is empty when there was no file; `name` heads the diff.
-OutputChange compareContents(const std::optional<std::string>& oldContent, std::string_view newContent,
+OutputChange compareContents(std::optional<std::string_view> oldContent, std::string_view newContent,
                              std::string_view name, bool withDiff);
 
 // "unchanged", "new file" or "would change: +A -D lines".

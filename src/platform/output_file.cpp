@@ -172,7 +172,8 @@ void OutputFile::compareWithOld() {
     fail("cannot read its new content");
     return;
   }
-  change_ = compareContents(old, *fresh, target_, preview_.diff);
+  change_ = compareContents(old ? std::optional<std::string_view>(*old) : std::nullopt, *fresh, target_,
+                            preview_.diff);
 }
 
 bool OutputFile::finish() {

@@ -104,7 +104,8 @@ TEST(OutputChange, CountsAndDescribesChanges) {
       {"emptied", "a\nb\n", "", "would change: +0 -2 lines"},
   };
   for (const Case& c : cases) {
-    const OutputChange change = compareContents(c.old, c.fresh, "F", false);
+    const OutputChange change =
+        compareContents(c.old ? std::optional<std::string_view>(*c.old) : std::nullopt, c.fresh, "F", false);
     EXPECT_EQ(describeChange(change), c.described) << c.name;
     EXPECT_TRUE(change.unifiedDiff.empty()) << c.name;
   }
@@ -122,7 +123,7 @@ TEST(OutputChange, UnifiedDiffHasHeadersHunksAndContext) {
             "@@ -18,3 +18,4 @@\n line 18\n line 19\n line 20\n+line 21\n\\ No newline at end of file\n");
   EXPECT_EQ(compareContents(std::nullopt, "a\n", "NEW.BBS", true).unifiedDiff,
             "--- /dev/null\n+++ NEW.BBS\n@@ -0,0 +1 @@\n+a\n");
-  EXPECT_EQ(compareContents(std::string("a\n"), "a\n", "SAME", true).unifiedDiff, "");
+  EXPECT_EQ(compareContents("a\n", "a\n", "SAME", true).unifiedDiff, "");
 }
 
 // On random small texts: the counts are those of a longest common subsequence,
@@ -144,6 +145,9 @@ TEST(OutputChange, AgreesWithTheLongestCommonSubsequenceAndPatchesBack) {
     const std::string old = randomText();
     const std::string fresh = randomText();
     const OutputChange change = compareContents(old, fresh, "F", true);
+    const OutputChange counted = compareContents(old, fresh, "F", false);
+    ASSERT_EQ(counted.added, change.added);
+    ASSERT_EQ(counted.deleted, change.deleted);
     const std::size_t common = lcsLength(linesOf(old), linesOf(fresh));
     ASSERT_EQ(change.added, static_cast<std::int64_t>(linesOf(fresh).size() - common)) << old << "|" << fresh;
     ASSERT_EQ(change.deleted, static_cast<std::int64_t>(linesOf(old).size() - common)) << old << "|" << fresh;
