@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ namespace {
 using testing::TestFolder;
 using testing::writeFile;
 
+// Checked: a field past the end of the bytes is a mistake of the test.
 void put16(std::string& bytes, std::size_t at, std::size_t value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+  bytes.at(at) = static_cast<char>(value & 0xFF);
+  bytes.at(at + 1) = static_cast<char>((value >> 8) & 0xFF);
 }
 
 struct Area {
@@ -36,7 +38,8 @@ std::string entry(const Area& area, std::size_t header = 66, std::size_t overrid
     heap += '\0';
     return at;
   };
-  std::string bytes(header, '\0');
+  // A header too short for the fields loses those beyond its end.
+  std::string bytes(std::max<std::size_t>(header, 18), '\0');
   put16(bytes, 0, header);
   put16(bytes, 2, overrides);
   put16(bytes, 8, add(area.name));
@@ -45,6 +48,7 @@ std::string entry(const Area& area, std::size_t header = 66, std::size_t overrid
   put16(bytes, 14, area.tag.empty() ? 0 : add(area.tag));
   put16(bytes, 16, add("A description"));
   put16(bytes, 4, heap.size());
+  bytes.resize(header);
   return bytes + std::string(8 * overrides, 'o') + heap;
 }
 
