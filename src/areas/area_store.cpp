@@ -44,6 +44,7 @@ void AreaStore::open(const std::string& folder) {
   nextRecordNo_ = 1;
   dataEnd_ = 0;
   emptyNameEntered_ = emptyTagEntered_ = false;
+  tagsEnteredBefore_ = 1;
   overflowOf_.clear();
   overflowAt_.clear();
   window_ = Window{};
@@ -111,7 +112,29 @@ void AreaStore::offerKeys(const AreaRecord& record) {
     checkIndex(key);
   };
   offer(Key::Name, record.name_, record.nameChanged_, emptyNameEntered_);
-  offer(Key::Tag, record.tag_, record.tagChanged_, emptyTagEntered_);
+  // A tag is given once, before its record is committed, and is entered when
+  // tags are first looked for (enterCommittedTags); only a record that has been
+  // given another one since must be entered now.
+  if (record.recordNo_ < tagsEnteredBefore_) offer(Key::Tag, record.tag_, record.tagChanged_, emptyTagEntered_);
+}
+
+// Enters the tags of the records committed since the last look-up by tag, in
+// record order, so that each tag keeps its first record. A run that never looks
+// an area up by tag never builds the tag index.
+void AreaStore::enterCommittedTags() {
+  if (tagsEnteredBefore_ >= nextRecordNo_) return;
+  AreaRecord record;
+  for (std::int32_t n = tagsEnteredBefore_; n < nextRecordNo_; ++n) {
+    if (n < window_.first || n >= window_.end) moveWindow(n, true);
+    decodeInto(n, record);
+    if (record.tag_.empty()) {
+      emptyTagEntered_ = true;
+    } else {
+      tags_->insertIfAbsent(record.tag_, n);
+    }
+  }
+  tagsEnteredBefore_ = nextRecordNo_;
+  checkIndex(Key::Tag);
 }
 
 void AreaStore::checkIndex(Key key) {
@@ -257,11 +280,13 @@ bool AreaStore::nameExists(std::string_view name) {
 
 std::optional<std::int32_t> AreaStore::recordNoOfTag(std::string_view tag) {
   if (tag.empty()) return std::nullopt;
+  enterCommittedTags();
   return find(Key::Tag, tag);
 }
 
 void AreaStore::recordNosOfTags(std::span<const std::string_view> tags,
                                 std::vector<std::optional<std::int32_t>>& recordNos) {
+  enterCommittedTags();
   tags_->findEach(tags, recordNos);
   checkIndex(Key::Tag);
   for (std::size_t i = 0; i < tags.size(); ++i) {

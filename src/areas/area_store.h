@@ -6,7 +6,9 @@
 //
 // A record from the store is a working copy; release() writes it back and enters
 // its name and tag in the indexes, where the first record released with a key
-// keeps it. A copy released unchanged writes nothing. A record whose stored form
+// keeps it. (Tags are entered when tags are first looked for, in record order: a
+// run that never looks an area up by tag builds no tag index.) A copy released
+// unchanged writes nothing. A record whose stored form
 // exceeds its slot keeps the first 256 bytes there and the rest in an overflow
 // area further on in the data file.
 #pragma once
@@ -96,6 +98,7 @@ class AreaStore {
 
   void writeBack(AreaRecord& record);
   void offerKeys(const AreaRecord& record);
+  void enterCommittedTags();
   void writeHead(std::int32_t recordNo, std::string_view head);
   void writeOverflow(std::int32_t recordNo, std::string_view rest);
   void freeSlotPage(std::int32_t recordNo);
@@ -120,6 +123,7 @@ class AreaStore {
   // since: numbering asks for a name, then gives it, and one look is enough.
   std::string knownAbsentName_;
   bool emptyTagEntered_ = false;
+  std::int32_t tagsEnteredBefore_ = 1;  // records below this number have their tags in the index
   std::int32_t nextRecordNo_ = 1;
   std::uint64_t dataEnd_ = 0;
   std::unordered_map<std::int32_t, Overflow> overflowOf_;

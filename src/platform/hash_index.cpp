@@ -13,7 +13,7 @@ namespace {
 // An entry: u64 hash, i32 value, u32 key size, the key. Entries never span two
 // blocks; a block closes once it holds kBlockTarget bytes or more.
 constexpr std::size_t kEntryHeader = 16;
-constexpr std::size_t kBlockTarget = 4096;
+constexpr std::size_t kBlockTarget = 1024;
 // Inserts wait in memory and go to the file as one sorted run per batch.
 constexpr std::size_t kPendingLimit = 4096;
 // More runs than this are merged into one, so that a lookup looks at few.

@@ -5,7 +5,7 @@
 // Inserts gather in memory and go to the file as sorted runs, ordered by a
 // 64-bit hash of the key; runs are merged into one as they pile up. Memory holds
 // a Bloom filter over all keys, which answers for most absent keys without a
-// read, and for each run the first hash of each of its blocks of about 4 KB, so
+// read, and for each run the first hash of each of its blocks of about 1 KB, so
 // a lookup reads one block a run. Many lookups at once read each run in one
 // sweep.
 #pragma once
