@@ -285,10 +285,12 @@ void HashIndex::findEach(std::span<const std::string_view> keys, std::vector<std
     }
   }
   std::sort(lookups.begin(), lookups.end(), [](const Lookup& a, const Lookup& b) { return a.hash < b.hash; });
-  // Each run is swept once, in hash order, a chunk of blocks per read.
+  // Each run is swept once, in hash order, a chunk of blocks per read; within
+  // the chunk a cursor moves on with the lookups, so no entry is read twice.
   for (const Run& run : runs_) {
     std::size_t loadedFirst = 1;
     std::size_t loadedLast = 0;  // nothing loaded
+    std::size_t cursor = 0;      // in blockBytes_: every entry before it has a smaller hash than the lookups to come
     for (const Lookup& lookup : lookups) {
       if (values[lookup.key]) continue;
       const auto after = std::upper_bound(run.blocks.begin(), run.blocks.end(), lookup.hash,
@@ -306,11 +308,20 @@ void HashIndex::findEach(std::span<const std::string_view> keys, std::vector<std
           size += run.blocks[++loadedLast].size;
         }
         if (!readBlocks(run, loadedFirst, loadedLast)) return;
+        cursor = 0;
       }
-      const std::size_t from = run.blocks[firstIndex].offset - run.blocks[loadedFirst].offset;
       const std::size_t to = run.blocks[lastIndex].offset + run.blocks[lastIndex].size - run.blocks[loadedFirst].offset;
-      values[lookup.key] = findInBlock(std::string_view(blockBytes_).substr(from, to - from), lookup.hash,
-                                       keys[lookup.key]);
+      cursor = std::max<std::size_t>(cursor, run.blocks[firstIndex].offset - run.blocks[loadedFirst].offset);
+      const std::string_view chunk = std::string_view(blockBytes_).substr(0, to);
+      EntryView entry;
+      for (std::size_t at = cursor; readEntry(chunk, at, entry) && entry.hash <= lookup.hash;) {
+        if (entry.hash < lookup.hash) {
+          cursor = at;
+        } else if (entry.key == keys[lookup.key]) {
+          values[lookup.key] = entry.value;
+          break;
+        }
+      }
     }
   }
 }
