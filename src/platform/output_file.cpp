@@ -140,13 +140,16 @@ void OutputFile::writeLine(std::string_view text) {
 bool OutputFile::checkWritable() {
   struct stat info;
   const bool exists = ::stat(target_.c_str(), &info) == 0;
+  if (::access((mode_ == Mode::Append && exists ? target_ : folderOf(target_)).c_str(), W_OK) != 0) {
+    fail(mode_ == Mode::Append ? "cannot open" : "cannot create");
+    return false;
+  }
   if (exists && S_ISDIR(info.st_mode)) {
     errno = EISDIR;
-  } else if (::access((mode_ == Mode::Append && exists ? target_ : folderOf(target_)).c_str(), W_OK) == 0) {
-    return true;
+    fail(mode_ == Mode::Append ? "cannot open" : "cannot replace");
+    return false;
   }
-  fail(mode_ == Mode::Append ? "cannot open" : "cannot create");
-  return false;
+  return true;
 }
 
 // Called with everything written out: in Replace mode the target still holds
