@@ -38,7 +38,7 @@ seeds() {
     config_fuzz) printf '%s\n' examples/SQUISH.CFG "$realworld"/maximus303-unix-etc/squish.cfg \
       "$realworld"/husky-fidoconfig-sample/config ;;
     description_list_fuzz) printf '%s\n' examples/ECHOLIST.NA "$realworld"/fidonet-na/FIDONET.NA ;;
-    area_dat_fuzz) printf '%s\n' "$realworld"/silt-mecca-generated/*/area.dat ;;
+    area_dat_fuzz) printf '%s\n' "$realworld"/silt-mecca-generated/*/area.dat "$realworld"/silt-mecca-generated/*/marea.dat ;;
     menu_template_fuzz) printf '%s\n' examples/MENU.TPL "$realworld"/silt-mecca-generated/mecca/*.mec \
       "$realworld"/maximus303-sample-mec/mec/misc/*.mec ;;
     merge_fuzz) printf '%s\n' examples/GOLDED.CFG examples/MAX.CTL "$realworld"/golded-plus-cfg/*.cfg \
