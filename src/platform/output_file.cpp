@@ -40,15 +40,17 @@ std::optional<std::string> readAll(int fd) {
   }
 }
 
-// The file's content; none when there is no such file. False when it is there
-// but cannot be read.
+// The file's content; none when there is no such file (or something else, a
+// folder, has its name). False when it is there but cannot be read.
 bool readFileIfThere(const std::string& path, std::optional<std::string>& content) {
   content.reset();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
-  content = readAll(fd);
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regular) content = readAll(fd);
   ::close(fd);
-  return content.has_value();
+  return !regular || content.has_value();
 }
 
 }  // namespace
@@ -155,11 +157,13 @@ bool OutputFile::checkWritable() {
 // Called with everything written out: in Replace mode the target still holds
 // the old content and the temporary the new; appending in a real run, the
 // target holds both; in a dry run, the unnamed file holds what is new.
+// A real run writes its output even when the comparison cannot be made; a dry
+// run has nothing else to say, and fails.
 void OutputFile::compareWithOld() {
   std::optional<std::string> old;
   std::optional<std::string> fresh;
   if (!readFileIfThere(target_, old)) {
-    fail("cannot read its old content");
+    if (preview_.dryRun) fail("cannot read its old content");
     return;
   }
   if (mode_ == Mode::Replace) {
@@ -172,7 +176,7 @@ void OutputFile::compareWithOld() {
     if (old) fresh->insert(0, *old);
   }
   if (!fresh) {
-    fail("cannot read its new content");
+    if (preview_.dryRun) fail("cannot read its new content");
     return;
   }
   change_ = compareContents(old ? std::optional<std::string_view>(*old) : std::nullopt, *fresh, target_,
