@@ -31,19 +31,15 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DVARNO_BUILD_TESTS=OFF -DVARNO_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 
-# The seeds of each target, one a line: files of examples/ and of the real-world
-# folder (those missing are passed over).
+# The seeds of each target, one a line, from tests/fuzz/seeds.txt (those
+# missing are passed over).
 seeds() {
-  case "$1" in
-    config_fuzz) printf '%s\n' examples/SQUISH.CFG "$realworld"/maximus303-unix-etc/squish.cfg \
-      "$realworld"/husky-fidoconfig-sample/config ;;
-    description_list_fuzz) printf '%s\n' examples/ECHOLIST.NA "$realworld"/fidonet-na/FIDONET.NA ;;
-    area_dat_fuzz) printf '%s\n' "$realworld"/silt-mecca-generated/*/area.dat "$realworld"/silt-mecca-generated/*/marea.dat ;;
-    menu_template_fuzz) printf '%s\n' examples/MENU.TPL "$realworld"/silt-mecca-generated/mecca/*.mec \
-      "$realworld"/maximus303-sample-mec/mec/misc/*.mec ;;
-    merge_fuzz) printf '%s\n' examples/GOLDED.CFG examples/MAX.CTL "$realworld"/golded-plus-cfg/*.cfg \
-      "$realworld"/msged-sample-cfg/sample.cfg "$realworld"/maximus303-unix-etc/max.ctl ;;
-  esac
+  local target pattern file
+  while read -r target pattern; do
+    [ "$target" = "$1" ] || continue
+    pattern="${pattern/#REALWORLD\//$realworld/}"
+    for file in $pattern; do printf '%s\n' "$file"; done
+  done < <(grep -v '^#' tests/fuzz/seeds.txt)
 }
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/varno-fuzzing-XXXXXX")"
