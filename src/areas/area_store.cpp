@@ -125,8 +125,7 @@ void AreaStore::enterCommittedTags() {
   if (tagsEnteredBefore_ >= nextRecordNo_) return;
   AreaRecord record;
   for (std::int32_t n = tagsEnteredBefore_; n < nextRecordNo_; ++n) {
-    if (n < window_.first || n >= window_.end) moveWindow(n, true);
-    decodeInto(n, record);
+    decodeWalking(n, record);
     if (record.tag_.empty()) {
       emptyTagEntered_ = true;
     } else {
@@ -258,6 +257,13 @@ void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record) {
   record.nameChanged_ = record.tagChanged_ = false;
 }
 
+// For a walk in record order: the window moves on to the record first when it
+// is not in it.
+void AreaStore::decodeWalking(std::int32_t recordNo, AreaRecord& record) {
+  if (recordNo < window_.first || recordNo >= window_.end) moveWindow(recordNo, true);
+  decodeInto(recordNo, record);
+}
+
 AreaRecord AreaStore::load(std::int32_t recordNo) {
   AreaRecord record;
   decodeInto(recordNo, record);
@@ -331,8 +337,7 @@ void AreaStore::forEachOf(std::span<const std::int32_t> recordNos,
 void AreaStore::forEach(const std::function<void(AreaRecord&)>& visit) {
   AreaRecord record;
   for (std::int32_t n = 1; n < nextRecordNo_; ++n) {
-    if (n < window_.first || n >= window_.end) moveWindow(n, true);
-    decodeInto(n, record);
+    decodeWalking(n, record);
     visit(record);
     writeBack(record);
   }

@@ -105,6 +105,7 @@ class AreaStore {
   void moveOverflow(std::int32_t owner);
   std::uint64_t allocate(std::uint64_t size);
   void decodeInto(std::int32_t recordNo, AreaRecord& record);
+  void decodeWalking(std::int32_t recordNo, AreaRecord& record);
   void moveWindow(std::int32_t first, bool read);
   void flushWindow();
   std::optional<std::int32_t> find(Key key, std::string_view text);
