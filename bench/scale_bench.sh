@@ -3,6 +3,7 @@
 #
 #   bench/scale_bench.sh [--sizes 1000,10000,100000] [--cases all,golded,groups,menu]
 #                        [--binary build/varno] [--timeout 120] [--keep]
+#                        [--generate DIR]
 #
 # For each case and size it generates a SQUISH.CFG (and the files it names) in a
 # scratch folder under ${TMPDIR:-/tmp}, then runs varno and the floor alternately,
@@ -24,11 +25,13 @@
 # Every run goes through /usr/bin/time (for the RSS) and timeout, floor included,
 # so both carry the same launch cost. A varno run that exceeds --timeout seconds
 # (0: no limit) shows as "timeout" and the larger sizes of that case are skipped.
+# --generate DIR only writes the inputs, one folder per case and size
+# (DIR/all-100000, ...), and runs nothing: inputs to profile varno on.
 # A benchmark, not a test: it reports figures and never fails on a slow machine.
 set -euo pipefail
 
 usage() {
-  sed -n '4,5p' "$0" | sed 's/^# \{0,3\}//'
+  sed -n '4,6p' "$0" | sed 's/^# \{0,3\}//'
   exit "${1:-0}"
 }
 die() {
@@ -42,18 +45,20 @@ cases="all,golded,groups,menu"
 binary=""
 limit=120
 keep=0
+generate_into=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --sizes | --cases | --binary | --timeout)
+    --sizes | --cases | --binary | --timeout | --generate)
       [ $# -ge 2 ] && [ -n "$2" ] || die "$1 needs a value (see --help)"
       case "$1" in
+        --generate) generate_into="$2" ;;
         --sizes) sizes="$2" ;;
         --cases) cases="$2" ;;
         --binary) binary="$2" ;;
         --timeout) limit="$2" ;;
       esac
       shift 2 ;;
-    --sizes=* | --cases=* | --binary=* | --timeout=*)
+    --sizes=* | --cases=* | --binary=* | --timeout=* | --generate=*)
       set -- "${1%%=*}" "${1#*=}" "${@:2}" ;;
     --keep) keep=1; shift ;;
     -h | --help) usage 0 ;;
@@ -74,15 +79,17 @@ for c in "${case_list[@]}"; do
 done
 [[ "$limit" =~ ^[0-9]+$ ]] || die "bad --timeout '$limit': a whole number of seconds (0 for none)"
 
-if [ -z "$binary" ]; then
+if [ -n "$generate_into" ]; then
+  :
+elif [ -z "$binary" ]; then
   binary="$repo/build/varno"
   if [ ! -x "$binary" ]; then
     echo "Building varno (./scripts/build.sh)..."
     "$repo/scripts/build.sh" >/dev/null
   fi
 fi
-[ -x "$binary" ] && [ -f "$binary" ] || die "no executable varno at '$binary'"
-binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
+[ -n "$generate_into" ] || { [ -x "$binary" ] && [ -f "$binary" ]; } || die "no executable varno at '$binary'"
+[ -n "$generate_into" ] || binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
 
 missing=()
 command -v mawk >/dev/null || missing+=(mawk)
@@ -255,6 +262,16 @@ generate() {
     menu) write_menu_template "$1" ;;
   esac
 }
+
+if [ -n "$generate_into" ]; then
+  for c in "${case_list[@]}"; do
+    for n in "${size_list[@]}"; do
+      generate "$generate_into/$c-$n" "$c" "$n"
+      echo "$generate_into/$c-$n"
+    done
+  done
+  exit 0
+fi
 
 # ---------------------------------------------------------------- measuring
 

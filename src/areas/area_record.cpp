@@ -95,7 +95,11 @@ std::size_t AreaRecord::storedSize() const {
 }
 
 void AreaRecord::writeSlot(std::string& out) const {
-  ByteWriter writer(out);
+  writeSlot(ByteWriter::appending(out, storedSize()).position());
+}
+
+void AreaRecord::writeSlot(char* at) const {
+  ByteWriter writer(at);
   writer.u32(flags_);
   writer.text(name_);
   writer.i16(privLevel_);

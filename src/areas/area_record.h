@@ -139,6 +139,8 @@ class AreaRecord {
 
   // The stored form, appended to `out`; storedSize() bytes exactly.
   void writeSlot(std::string& out) const;
+  // The same into room for storedSize() bytes at `at`.
+  void writeSlot(char* at) const;
   // Fills the record from a stored form; false when the bytes do not hold one.
   bool readSlot(std::string_view in);
 

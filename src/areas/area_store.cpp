@@ -81,7 +81,15 @@ void AreaStore::commit(AreaRecord record) {
 void AreaStore::release(AreaRecord record) { writeBack(record); }
 
 void AreaStore::writeBack(AreaRecord& record) {
-  if (!record.unchangedSinceLoad_) {
+  if (!record.unchangedSinceLoad_ && record.recordNo_ >= window_.first && record.recordNo_ < window_.end &&
+      record.storedSize() <= kSlot) {
+    // The common case: encoded straight into its slot in the window.
+    const std::int32_t n = record.recordNo_;
+    record.writeSlot(window_.bytes.data() + slotOffset(n - window_.first));
+    window_.dirty = true;
+    dataEnd_ = std::max(dataEnd_, slotOffset(n) + record.storedSize());
+    writeOverflow(n, {});
+  } else if (!record.unchangedSinceLoad_) {
     form_.clear();
     record.writeSlot(form_);
     const std::int32_t n = record.recordNo_;

@@ -51,17 +51,17 @@ MenuList::MenuList(const std::string& folder, bool numerical) : numerical_(numer
 
 void MenuList::add(const AreaRecord& area) {
   starts_.push_back(static_cast<std::uint32_t>(buffer_.size()));
-  const std::size_t start = buffer_.size();
-  ByteWriter writer(buffer_);
-  writer.u32(0);  // the size, known below
+  const auto values = tokenValuesOf(area);
+  std::size_t size = kItemHeader;
+  for (const std::string& value : values) size += 4 + value.size();
+  ByteWriter writer = ByteWriter::appending(buffer_, size);
+  writer.u32(static_cast<std::uint32_t>(size));
   writer.i16(area.privLevel());
   writer.u32(area.keys());
-  for (const std::string& value : tokenValuesOf(area)) {
+  for (const std::string& value : values) {
     writer.u32(static_cast<std::uint32_t>(value.size()));
-    buffer_ += value;
+    writer.raw(value);
   }
-  const auto size = static_cast<std::uint32_t>(buffer_.size() - start);
-  for (int i = 0; i < 4; ++i) buffer_[start + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
   if (buffer_.size() >= kRunBytes) writeRun();
 }
 

@@ -111,12 +111,12 @@ class HashIndex::RunWriter {
 
   void add(std::uint64_t hash, std::int32_t value, std::string_view key) {
     if (blockSize_ == 0) run_.blocks.push_back({hash, position_ + buffer_.size(), 0});
-    ByteWriter writer(buffer_);
+    ByteWriter writer = ByteWriter::appending(buffer_, kEntryHeader + key.size());
     writer.u32(static_cast<std::uint32_t>(hash));
     writer.u32(static_cast<std::uint32_t>(hash >> 32));
     writer.u32(static_cast<std::uint32_t>(value));
     writer.u32(static_cast<std::uint32_t>(key.size()));
-    buffer_.append(key);
+    writer.raw(key);
     blockSize_ += kEntryHeader + key.size();
     if (blockSize_ >= kBlockTarget) closeBlock();
     if (buffer_.size() >= kIoChunk) write();
