@@ -156,6 +156,21 @@ bool AreaRecord::readSlot(std::string_view in) {
   return reader.ok();
 }
 
+bool AreaRecord::peekStoredTag(std::string_view in, std::string_view& tag) {
+  ByteReader reader(in);
+  reader.u32();
+  reader.skipText();  // name
+  reader.i16();
+  reader.u32();
+  reader.i16();
+  reader.i16();
+  reader.skipText();  // node list
+  reader.i16();
+  reader.skipText();  // origin text
+  reader.skipText();  // description
+  return reader.view(tag);
+}
+
 std::string areaPlace(std::span<const std::string> configFiles, const AreaRecord& area) {
   std::string place;
   if (area.definedOnLine() != 0 && area.definedInFile() < configFiles.size()) {

@@ -143,6 +143,9 @@ class AreaRecord {
   void writeSlot(char* at) const;
   // Fills the record from a stored form; false when the bytes do not hold one.
   bool readSlot(std::string_view in);
+  // The tag alone, read in place from the start of a stored form; false when
+  // the bytes end before it.
+  static bool peekStoredTag(std::string_view in, std::string_view& tag);
 
  private:
   friend class AreaStore;

@@ -133,11 +133,18 @@ void AreaStore::enterCommittedTags() {
   if (tagsEnteredBefore_ >= nextRecordNo_) return;
   AreaRecord record;
   for (std::int32_t n = tagsEnteredBefore_; n < nextRecordNo_; ++n) {
-    decodeWalking(n, record);
-    if (record.tag_.empty()) {
+    if (n < window_.first || n >= window_.end) moveWindow(n, true);
+    // Read in place from the slot; a tag beyond it (after a long node list)
+    // takes a whole decode.
+    std::string_view tag;
+    if (!AreaRecord::peekStoredTag(std::string_view(window_.bytes).substr(slotOffset(n - window_.first), kSlot), tag)) {
+      decodeInto(n, record);
+      tag = record.tag_;
+    }
+    if (tag.empty()) {
       emptyTagEntered_ = true;
     } else {
-      tags_->insertIfAbsent(record.tag_, n);
+      tags_->insertIfAbsent(tag, n);
     }
   }
   tagsEnteredBefore_ = nextRecordNo_;

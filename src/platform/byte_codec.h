@@ -99,6 +99,14 @@ class ByteReader {
     into.assign(in_.data() + position_, size);
     position_ += size;
   }
+  // A string in place; false, and nothing taken, when the bytes end first.
+  bool view(std::string_view& into) {
+    const std::size_t size = textSize();
+    if (!take(size)) return false;
+    into = in_.substr(position_, size);
+    position_ += size;
+    return true;
+  }
   // Passes over a string without copying it.
   void skipText() {
     const std::size_t size = textSize();

@@ -30,11 +30,14 @@ std::int64_t readMemAvailableK() {
 }  // namespace
 
 // The meter is ticked up to once per area; reading /proc that often would cost
-// more than the work itself, so the figure is renewed at most ten times a second.
+// more than the work itself, so the figure is renewed at most ten times a second
+// (and the clock itself is looked at once in 64 calls).
 std::int32_t freeMemoryK() {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point lastRead;
   static std::int32_t cached = -1;
+  static std::uint32_t calls = 0;
+  if (cached >= 0 && (++calls & 63) != 0) return cached;
   const auto now = Clock::now();
   if (cached < 0 || now - lastRead >= std::chrono::milliseconds(100)) {
     const std::int64_t k = readMemAvailableK();
