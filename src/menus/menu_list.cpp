@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "platform/byte_codec.h"
 
@@ -15,6 +16,11 @@ constexpr std::size_t kRunBytes = 256 * 1024;
 constexpr std::size_t kMergeChunk = 8 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kItemHeader = 10;  // u32 size, i16 level, u32 keys
+// Beyond this many classes the list is not split: a screen would merge too many.
+constexpr std::size_t kMostClasses = 64;
+// Each class's items wait in memory up to this much, then go to the file.
+constexpr std::size_t kClassChunk = 8 * 1024;
+constexpr std::size_t kSequenceSize = 4;  // before each item of a class stream
 
 const unsigned char* raw(std::string_view bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }
 
@@ -93,12 +99,14 @@ void MenuList::sort() {
   writeRun();
   if (runs_.size() <= 1) {
     if (!runs_.empty()) sorted_ = runs_.front();
+    runs_.clear();
+    splitByClass();
     return;
   }
   std::vector<Reader> readers;
   std::vector<std::string_view> heads(runs_.size());
   std::vector<bool> live(runs_.size());
-  for (const Run& run : runs_) readers.emplace_back(*this, run, kMergeChunk);
+  for (const Run& run : runs_) readers.emplace_back(*this, std::vector<Run>{run}, kMergeChunk);
   for (std::size_t i = 0; i < readers.size(); ++i) live[i] = readers[i].nextBytes(heads[i]);
   const std::uint64_t start = fileEnd_;
   std::string out;
@@ -121,30 +129,104 @@ void MenuList::sort() {
   append(out);
   sorted_ = {start, fileEnd_ - start};
   runs_.clear();
+  splitByClass();
 }
 
-MenuList::Reader MenuList::read() const { return Reader(*this, sorted_, kReadChunk); }
+// One pass over the sorted list deals its items out to their classes, each item
+// after its place in the list, by which screens merge the classes back.
+void MenuList::splitByClass() {
+  std::vector<std::string> buffers;
+  const auto flush = [&](std::size_t i) {
+    if (buffers[i].empty()) return;
+    classes_[i].segments.push_back({fileEnd_, buffers[i].size()});
+    append(buffers[i]);
+    buffers[i].clear();
+  };
+  Reader reader = read();
+  std::string_view bytes;
+  for (std::uint32_t sequence = 0; reader.nextBytes(bytes); ++sequence) {
+    const PrivLevel level = itemLevel(bytes);
+    const KeySet keys = itemKeys(bytes);
+    std::size_t i = 0;
+    while (i < classes_.size() && (classes_[i].level != level || classes_[i].keys != keys)) ++i;
+    if (i == classes_.size()) {
+      if (classes_.size() == kMostClasses) {
+        classes_.clear();
+        return;
+      }
+      classes_.push_back({level, keys, {}});
+      buffers.emplace_back();
+    }
+    ByteWriter::appending(buffers[i], kSequenceSize).u32(sequence);
+    buffers[i] += bytes;
+    if (buffers[i].size() >= kClassChunk) flush(i);
+  }
+  for (std::size_t i = 0; i < buffers.size(); ++i) flush(i);
+}
 
-MenuList::Reader::Reader(const MenuList& list, Run run, std::size_t chunkSize)
-    : list_(list), position_(run.offset), end_(run.offset + run.size), chunkSize_(chunkSize) {}
+MenuList::Reader MenuList::read() const { return Reader(*this, {sorted_}, kReadChunk); }
+
+MenuList::ScreenReader MenuList::readFor(Wanted wanted) const { return ScreenReader(*this, std::move(wanted)); }
+
+MenuList::ScreenReader::ScreenReader(const MenuList& list, Wanted wanted) : wanted_(std::move(wanted)) {
+  if (list.classes_.empty()) {
+    whole_.emplace(list.read());
+    return;
+  }
+  for (const Class& itemClass : list.classes_) {
+    if (!wanted_(itemClass.level, itemClass.keys)) continue;
+    streams_.push_back({Reader(list, itemClass.segments, kClassChunk, kSequenceSize), {}});
+    advance(streams_.size() - 1);
+  }
+}
+
+// Puts the stream's next item among the heads.
+void MenuList::ScreenReader::advance(std::size_t stream) {
+  Stream& s = streams_[stream];
+  if (!s.reader.nextBytes(s.head)) return;
+  heads_.emplace_back(loadU32(raw(s.head)), stream);
+  std::push_heap(heads_.begin(), heads_.end(), std::greater<>());
+}
+
+bool MenuList::ScreenReader::next(MenuItem& item) {
+  if (whole_) return whole_->next(item, wanted_);
+  if (heads_.empty()) return false;
+  std::pop_heap(heads_.begin(), heads_.end(), std::greater<>());
+  const std::size_t stream = heads_.back().second;
+  heads_.pop_back();
+  decodeItem(streams_[stream].head.substr(kSequenceSize), item);
+  advance(stream);
+  return true;
+}
+
+MenuList::Reader::Reader(const MenuList& list, std::vector<Run> runs, std::size_t chunkSize, std::size_t prefix)
+    : list_(list), runs_(std::move(runs)), chunkSize_(chunkSize), prefix_(prefix) {}
 
 bool MenuList::Reader::nextBytes(std::string_view& bytes) {
   for (;;) {
     const std::size_t left = chunk_.size() - at_;
-    if (left >= 4) {
-      const std::uint32_t size = loadU32(raw(chunk_) + at_);
-      if (size >= kItemHeader && left >= size) {
-        bytes = std::string_view(chunk_).substr(at_, size);
-        at_ += size;
+    if (left >= prefix_ + 4) {
+      const std::uint32_t size = loadU32(raw(chunk_) + at_ + prefix_);
+      if (size >= kItemHeader && left >= prefix_ + size) {
+        bytes = std::string_view(chunk_).substr(at_, prefix_ + size);
+        at_ += prefix_ + size;
         return true;
       }
       if (size < kItemHeader) return false;  // not an item: the file is damaged
     }
-    if (position_ >= end_) return false;
+    if (position_ >= end_) {
+      // Items never straddle two runs: what is left of this one is damage.
+      if (left != 0 || nextRun_ == runs_.size()) return false;
+      position_ = runs_[nextRun_].offset;
+      end_ = position_ + runs_[nextRun_].size;
+      ++nextRun_;
+      continue;
+    }
     // Keep the part of an item already read and read on, enough for the whole.
     chunk_.erase(0, at_);
     at_ = 0;
-    const std::size_t want = std::max<std::size_t>(chunkSize_, chunk_.size() >= 4 ? loadU32(raw(chunk_)) : 0);
+    const std::size_t want = std::max<std::size_t>(
+        chunkSize_, chunk_.size() >= prefix_ + 4 ? prefix_ + loadU32(raw(chunk_) + prefix_) : 0);
     const std::size_t kept = chunk_.size();
     const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(want, end_ - position_));
     chunk_.resize(kept + more);

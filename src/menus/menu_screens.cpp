@@ -79,10 +79,10 @@ void writeScreens(Console& console, const MenuTemplate& menuTemplate, OutputFile
   std::int32_t screenNumber = 0;
   MenuItem item;
   for (const MenuScreen& screen : screens) {
-    MenuList::Reader reader = list.read();
-    const auto open = [&screen](PrivLevel level, KeySet keys) { return isOpenTo(level, keys, screen); };
+    MenuList::ScreenReader reader =
+        list.readFor([&screen](PrivLevel level, KeySet keys) { return isOpenTo(level, keys, screen); });
     writeScreen(console, menuTemplate, out, screen, ++screenNumber,
-                [&]() -> const TokenValues* { return reader.next(item, open) ? &item.values : nullptr; });
+                [&]() -> const TokenValues* { return reader.next(item) ? &item.values : nullptr; });
   }
 }
 
