@@ -10,6 +10,12 @@ TokenValues tokenValuesOf(const AreaRecord& area) {
           std::to_string(area.renumDays())};
 }
 
+TokenViews viewsOf(const TokenValues& values) {
+  TokenViews views;
+  for (std::size_t i = 0; i < values.size(); ++i) views[i] = values[i];
+  return views;
+}
+
 void LineExpander::reset(std::string_view line) {
   line_.assign(line);
   next_.fill(Token{});
@@ -72,7 +78,7 @@ void LineExpander::replaced(std::size_t wordStart, std::size_t tokenStart, std::
   }
 }
 
-void LineExpander::pass(const TokenValues& values) {
+void LineExpander::pass(const TokenViews& values) {
   std::size_t alternate = 0;
   for (std::size_t letter = 1; letter < next_.size(); letter += 2) {
     if (next_[letter].percent != kNone) alternate = 1;

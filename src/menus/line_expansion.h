@@ -15,6 +15,9 @@ namespace varno {
 // The six field values of an area in token-pair order: name, tag, description,
 // group, renum-max and renum-days (the figures in decimal).
 using TokenValues = std::array<std::string, kTokenPairCount>;
+// The same values where they lie (in a record, or in a list being read).
+using TokenViews = std::array<std::string_view, kTokenPairCount>;
+TokenViews viewsOf(const TokenValues& values);
 
 TokenValues tokenValuesOf(const AreaRecord& area);
 
@@ -31,7 +34,8 @@ class LineExpander {
   bool hasToken() const;
   // One pass: the leftmost token of each letter of one kind (alternate when the
   // line holds an alternate token, normal otherwise) gets the area's value.
-  void pass(const TokenValues& values);
+  void pass(const TokenViews& values);
+  void pass(const TokenValues& values) { pass(viewsOf(values)); }
   const std::string& line() const { return line_; }
 
  private:

@@ -44,9 +44,9 @@ void decodeItem(std::string_view bytes, MenuItem& item) {
   item.level = itemLevel(bytes);
   item.keys = itemKeys(bytes);
   std::size_t at = kItemHeader;
-  for (std::string& value : item.values) {
+  for (std::string_view& value : item.values) {
     const std::uint32_t size = loadU32(raw(bytes) + at);
-    value.assign(bytes.substr(at + 4, size));
+    value = bytes.substr(at + 4, size);
     at += 4 + size;
   }
 }
@@ -190,12 +190,15 @@ void MenuList::ScreenReader::advance(std::size_t stream) {
 
 bool MenuList::ScreenReader::next(MenuItem& item) {
   if (whole_) return whole_->next(item, wanted_);
+  // The stream of the item handed over last moves on only now: the item's
+  // values lie in its buffer.
+  if (handedOver_ != kNoStream) advance(handedOver_);
+  handedOver_ = kNoStream;
   if (heads_.empty()) return false;
   std::pop_heap(heads_.begin(), heads_.end(), std::greater<>());
-  const std::size_t stream = heads_.back().second;
+  handedOver_ = heads_.back().second;
   heads_.pop_back();
-  decodeItem(streams_[stream].head.substr(kSequenceSize), item);
-  advance(stream);
+  decodeItem(streams_[handedOver_].head.substr(kSequenceSize), item);
   return true;
 }
 

@@ -24,7 +24,7 @@ namespace varno {
 struct MenuItem {
   PrivLevel level = 0;
   KeySet keys = 0;
-  TokenValues values;  // values[0] is the area's name
+  TokenViews values;  // values[0] is the area's name; in the list's buffer, valid until the next read
 };
 
 // Byte order; with `numerical`, shorter names first and byte order among names
@@ -90,6 +90,8 @@ class MenuList {
     std::optional<Reader> whole_;  // when the list is not split
     std::vector<Stream> streams_;
     std::vector<std::pair<std::uint32_t, std::size_t>> heads_;  // a heap: smallest sequence number on top
+    static constexpr std::size_t kNoStream = static_cast<std::size_t>(-1);
+    std::size_t handedOver_ = kNoStream;  // the stream of the last item handed over
   };
   // The items whose level and keys `wanted` passes.
   ScreenReader readFor(Wanted wanted) const;

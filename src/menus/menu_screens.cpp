@@ -82,16 +82,16 @@ void writeScreens(Console& console, const MenuTemplate& menuTemplate, OutputFile
     MenuList::ScreenReader reader =
         list.readFor([&screen](PrivLevel level, KeySet keys) { return isOpenTo(level, keys, screen); });
     writeScreen(console, menuTemplate, out, screen, ++screenNumber,
-                [&]() -> const TokenValues* { return reader.next(item) ? &item.values : nullptr; });
+                [&]() -> const TokenViews* { return reader.next(item) ? &item.values : nullptr; });
   }
 }
 
 void writeScreen(Console& console, const MenuTemplate& menuTemplate, OutputFile& out, const MenuScreen& screen,
-                 std::int32_t screenNumber, const std::function<const TokenValues*()>& nextArea) {
-  static const TokenValues kBlankValues{};  // past the end of the list: every field blank
+                 std::int32_t screenNumber, const std::function<const TokenViews*()>& nextArea) {
+  static const TokenViews kBlankValues{};  // past the end of the list: every field blank
   out.write("[/!" + screen.label + "]");
   // Another cycle starts while an area is left; the list is read as it goes.
-  const TokenValues* upcoming = nextArea();
+  const TokenViews* upcoming = nextArea();
   std::int32_t taken = 0;
   std::vector<LineExpander> lines(menuTemplate.body.size());
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i].reset(menuTemplate.body[i]);

@@ -44,7 +44,7 @@ void writeJumpLines(const std::vector<MenuScreen>& screens, OutputFile& out);
 // next area from `nextArea` (null once there is none) and the last cycle
 // completed with blank fields, and the jump to the footer.
 void writeScreen(Console& console, const MenuTemplate& menuTemplate, OutputFile& out, const MenuScreen& screen,
-                 std::int32_t screenNumber, const std::function<const TokenValues*()>& nextArea);
+                 std::int32_t screenNumber, const std::function<const TokenViews*()>& nextArea);
 
 // Every screen in turn, each over the areas of the list open to it.
 void writeScreens(Console& console, const MenuTemplate& menuTemplate, OutputFile& out,

@@ -30,6 +30,11 @@ std::vector<TokenValues> areaValues() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::scratchFolder();
   static const std::vector<TokenValues> values = areaValues();
+  static const std::vector<TokenViews> views = [] {
+    std::vector<TokenViews> all;
+    for (const TokenValues& area : values) all.push_back(viewsOf(area));
+    return all;
+  }();
   const std::string path = fuzz::writeScratchFile("MENU.TPL", fuzz::asText(data, size));
   MenuTemplate menuTemplate;
   try {
@@ -45,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t count = size == 0 ? 0 : data[0] % (values.size() + 1);
   std::size_t next = 0;
   writeScreen(fuzz::quietConsole(), menuTemplate, out, screen, 1,
-              [&]() -> const TokenValues* { return next < count ? &values[next++] : nullptr; });
+              [&]() -> const TokenViews* { return next < count ? &views[next++] : nullptr; });
   return 0;  // unfinished, the menu file is discarded
 }

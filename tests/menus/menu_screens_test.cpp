@@ -79,15 +79,17 @@ class MenuScreensTest : public testing::MenuStoreFixture {
 
   // A screen over the areas named, in that order.
   std::string screen(const MenuTemplate& menuTemplate, const char* label, const Names& names) {
-    std::vector<TokenValues> areas;
+    std::vector<TokenValues> values;
     for (const std::string& name : names) {
-      areas.push_back({name, "TAG" + name, "Area " + name, "G" + name, "0", "0"});
+      values.push_back({name, "TAG" + name, "Area " + name, "G" + name, "0", "0"});
     }
+    std::vector<TokenViews> areas;
+    for (const TokenValues& area : values) areas.push_back(viewsOf(area));
     std::size_t next = 0;
     const MenuScreen menuScreen{PTag2Ord(label[0]), KTags2Set(label + 1), label};
     return written([&](OutputFile& out) {
       writeScreen(console, menuTemplate, out, menuScreen, 1,
-                  [&]() -> const TokenValues* { return next < areas.size() ? &areas[next++] : nullptr; });
+                  [&]() -> const TokenViews* { return next < areas.size() ? &areas[next++] : nullptr; });
     });
   }
 };
