@@ -55,13 +55,20 @@ LineExpander::Token LineExpander::firstTokenFrom(std::size_t from, std::uint16_t
 // after them, or else (its token was among them and is gone) looks on from their
 // end, unless cleanFrom_ says that no token of it lies there.
 void LineExpander::replaced(std::size_t wordStart, std::size_t tokenStart, std::size_t wordEnd) {
-  Tokens inRegion{};
   // Only a "%" starts a token, and the words hold none before tokenStart.
-  if (std::memchr(line_.data() + tokenStart, '%', wordEnd - tokenStart) != nullptr) {
-    for (TokenWord word = wordAt(line_, wordStart); word.start < wordEnd; word = wordAt(line_, word.end)) {
-      for (std::size_t letter = 0; letter < inRegion.size(); ++letter) {
-        if ((word.letters >> letter) & 1 && inRegion[letter].percent == kNone) inRegion[letter] = tokenOf(word);
-      }
+  if (std::memchr(line_.data() + tokenStart, '%', wordEnd - tokenStart) == nullptr) {
+    // The usual case, a value without "%": the words hold no token now, so only
+    // a letter whose token was among them looks on.
+    for (std::size_t letter = 0; letter < next_.size(); ++letter) {
+      Token& next = next_[letter];
+      if (next.percent != kNone && next.percent >= wordStart && next.percent < wordEnd) lookOn(letter, wordEnd);
+    }
+    return;
+  }
+  Tokens inRegion{};
+  for (TokenWord word = wordAt(line_, wordStart); word.start < wordEnd; word = wordAt(line_, word.end)) {
+    for (std::size_t letter = 0; letter < inRegion.size(); ++letter) {
+      if ((word.letters >> letter) & 1 && inRegion[letter].percent == kNone) inRegion[letter] = tokenOf(word);
     }
   }
   for (std::size_t letter = 0; letter < next_.size(); ++letter) {
@@ -72,10 +79,17 @@ void LineExpander::replaced(std::size_t wordStart, std::size_t tokenStart, std::
     if (found) {
       next = inRegion[letter];
     } else if (next.percent != kNone && next.percent < wordEnd) {
-      next = cleanFrom_[letter] <= wordEnd ? Token{} : firstTokenFrom(wordEnd, static_cast<std::uint16_t>(1u << letter));
-      if (next.percent == kNone) cleanFrom_[letter] = std::min(cleanFrom_[letter], wordEnd);
+      lookOn(letter, wordEnd);
     }
   }
+}
+
+// The letter's token is gone: its next one is the first from `from` on, if
+// cleanFrom_ allows one there.
+void LineExpander::lookOn(std::size_t letter, std::size_t from) {
+  Token& next = next_[letter];
+  next = cleanFrom_[letter] <= from ? Token{} : firstTokenFrom(from, static_cast<std::uint16_t>(1u << letter));
+  if (next.percent == kNone) cleanFrom_[letter] = std::min(cleanFrom_[letter], from);
 }
 
 void LineExpander::pass(const TokenViews& values) {

@@ -52,6 +52,7 @@ class LineExpander {
   static Token tokenOf(const TokenWord& word) { return {word.percent, word.end, word.start}; }
   Token firstTokenFrom(std::size_t from, std::uint16_t bit) const;
   void replaced(std::size_t wordStart, std::size_t tokenStart, std::size_t wordEnd);
+  void lookOn(std::size_t letter, std::size_t from);
 
   std::string line_;
   Tokens next_{};          // the leftmost token of each letter (percent kNone: none)
