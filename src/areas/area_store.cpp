@@ -105,25 +105,33 @@ void AreaStore::writeBack(AreaRecord& record) {
 
 // Enters the record's name and tag unless a record released earlier has them.
 void AreaStore::offerKeys(const AreaRecord& record) {
-  const auto offer = [&](Key key, const std::string& text, bool changed, bool& emptyEntered) {
-    if (!changed) return;  // offered when the record was released with it
-    if (text.empty()) {
-      emptyEntered = true;
-      return;
-    }
-    if (key == Key::Name && text == knownAbsentName_) {
-      names_->insertAbsent(text, record.recordNo_);
-    } else {
-      indexOf(key).insertIfAbsent(text, record.recordNo_);
-    }
-    if (key == Key::Name) knownAbsentName_.clear();
-    checkIndex(key);
-  };
-  offer(Key::Name, record.name_, record.nameChanged_, emptyNameEntered_);
+  // A key unchanged since the record was loaded was offered when it was released with it.
+  if (record.nameChanged_) enterName(record.name_, record.recordNo_);
   // A tag is given once, before its record is committed, and is entered when
   // tags are first looked for (enterCommittedTags); only a record that has been
   // given another one since must be entered now.
-  if (record.recordNo_ < tagsEnteredBefore_) offer(Key::Tag, record.tag_, record.tagChanged_, emptyTagEntered_);
+  if (record.tagChanged_ && record.recordNo_ < tagsEnteredBefore_) {
+    if (record.tag_.empty()) {
+      emptyTagEntered_ = true;
+    } else {
+      tags_->insertIfAbsent(record.tag_, record.recordNo_);
+      checkIndex(Key::Tag);
+    }
+  }
+}
+
+void AreaStore::enterName(std::string_view name, std::int32_t recordNo) {
+  if (name.empty()) {
+    emptyNameEntered_ = true;
+    return;
+  }
+  if (name == knownAbsentName_) {
+    names_->insertAbsent(name, recordNo);
+  } else {
+    names_->insertIfAbsent(name, recordNo);
+  }
+  knownAbsentName_.clear();
+  checkIndex(Key::Name);
 }
 
 // Enters the tags of the records committed since the last look-up by tag, in

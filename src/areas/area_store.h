@@ -54,6 +54,9 @@ class AreaStore {
   AreaRecord load(std::int32_t recordNo);
 
   bool nameExists(std::string_view name);
+  // Enters a name for a record in the name index without storing it in the
+  // record; the first record entered or released with a name keeps it.
+  void enterName(std::string_view name, std::int32_t recordNo);
   std::optional<AreaRecord> findByName(std::string_view name);
   std::optional<AreaRecord> findByTag(std::string_view tag);
   // The number of the first record released with the tag, without loading it.

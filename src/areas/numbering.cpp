@@ -26,7 +26,16 @@ struct NumberingState {
   bool allNamed = true;
   std::string prefix;  // of the area being named
   std::span<const std::string> configFiles;
+  NamesGiven given = NamesGiven::Stored;
 };
+
+void giveName(AreaStore& store, const NumberingState& state, AreaRecord& area, std::string name) {
+  if (state.given == NamesGiven::Stored) {
+    area.setName(std::move(name));
+  } else {
+    store.enterName(name, area.recordNo());
+  }
+}
 
 std::string counterText(std::int32_t counter) {
   std::string text = std::to_string(counter);
@@ -53,7 +62,7 @@ void assignName(Console& console, AreaStore& store, NumberingState& state, AreaR
   expandPrefix(area, prefix);
   if (prefix.find("%#") == std::string::npos) {
     if (!store.nameExists(prefix)) {
-      area.setName(prefix);
+      giveName(store, state, area, prefix);
       return;
     }
     prefix += "%#";
@@ -70,7 +79,7 @@ void assignName(Console& console, AreaStore& store, NumberingState& state, AreaR
     std::string name = prefix;
     replaceFirst(name, "%#", counterText(counter));
     if (!store.nameExists(name)) {
-      area.setName(std::move(name));
+      giveName(store, state, area, std::move(name));
       ++counter;
       return;
     }
@@ -89,9 +98,10 @@ void numberArea(Console& console, AreaStore& store, NumberingState& state, AreaR
 
 }  // namespace
 
-bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles) {
+bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles, NamesGiven given) {
   NumberingState state;
   state.configFiles = configFiles;
+  state.given = given;
   console.outLine("<Area Numbering> ");
   store.forEach([&](AreaRecord& area) { numberArea(console, store, state, area); });
   console.meter().finish();

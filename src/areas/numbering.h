@@ -12,9 +12,16 @@
 
 namespace varno {
 
+// Whether the names given are stored with their areas. A run whose later
+// phases never read a name needs them only entered in the name index (each is
+// still checked against the names taken, so messages and status are the same),
+// and its numbering writes no record.
+enum class NamesGiven { Stored, EnteredOnly };
+
 // False when an area could not be named: a prefix ran out of its 9999 numbers.
 // Such an area keeps an empty name and is reported on the console, with its
 // place among the configuration files.
-bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles = {});
+bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles = {},
+                 NamesGiven given = NamesGiven::Stored);
 
 }  // namespace varno

@@ -34,6 +34,15 @@ MsgAreaGrammar grammarOf(const RunSettings& settings) {
 }
 bool nothing(const PhaseInput&) { return true; }
 
+// Whether a phase after numbering reads the names it gives: MSGAREA.CTL, the
+// menu, the batch files and the summary do. A new phase that reads names must
+// be added here.
+bool namesAreRead(const PhaseInput& in) {
+  const RunSettings& settings = in.settings;
+  return !settings.msgAreaCtlFile.empty() || !settings.menuListFile.empty() || !settings.batchGroups.empty() ||
+         in.printSummary;
+}
+
 const Phase kPhases[] = {
     {Separator::Single, always, nothing, Separator::None},
     {Separator::Single, [](const PhaseInput& in) { return !in.settings.areaDatFile.empty(); },
@@ -43,7 +52,10 @@ const Phase kPhases[] = {
      },
      Separator::None},
     {Separator::Single, always,
-     [](const PhaseInput& in) { return numberAreas(in.console, in.store, in.settings.configFiles); },
+     [](const PhaseInput& in) {
+       return numberAreas(in.console, in.store, in.settings.configFiles,
+                          namesAreRead(in) ? NamesGiven::Stored : NamesGiven::EnteredOnly);
+     },
      Separator::None},
     {Separator::Single, [](const PhaseInput& in) { return !in.settings.descriptionLists.empty(); },
      [](const PhaseInput& in) {

@@ -69,5 +69,26 @@ TEST_F(NumberingTest, StepsOverTakenNamesAndLeavesOthersAlone) {
   EXPECT_EQ(console.takeOut(), "<Area Numbering> \n2 area numbers added.                 \n");
 }
 
+// For a run whose later phases read no name: the same names are taken, in the
+// name index, and no record changes.
+TEST_F(NumberingTest, NamesEnteredOnlyAreTakenButNotStored) {
+  commitArea("NAMED", "%g%#", "A", "A02");
+  commitArea("ONE", "%g%#", "A");
+  commitArea("TWO", "%g%#", "A");
+  commitArea("NOMAX", "%g%#", "A", "", AreaFlags::Publ | AreaFlags::NoMax);
+  commitArea("PLAIN", "PLAIN");
+  EXPECT_TRUE(numberAreas(console, store, {}, NamesGiven::EnteredOnly));
+  EXPECT_EQ(console.takeOut(), "<Area Numbering> \n3 area numbers added.                 \n");
+  Names stored;
+  store.forEach([&](AreaRecord& area) { stored.push_back(area.name()); });
+  EXPECT_EQ(stored, (Names{"A02", "", "", "", ""}));
+  for (const auto& [name, recordNo] : {std::pair{"A01", 2}, {"A02", 1}, {"A03", 3}, {"PLAIN", 5}}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(store.nameExists(name));
+    EXPECT_EQ(store.findByName(name)->recordNo(), recordNo);
+  }
+  EXPECT_FALSE(store.nameExists("A04"));
+}
+
 }  // namespace
 }  // namespace varno
