@@ -181,8 +181,12 @@ write_squish_cfg() {
 }
 
 # FIDONET.NA for the echo tags of write_squish_cfg: nine tags in ten, with a
-# comment block every 500 lines and a few tags this system does not carry.
+# comment block every 500 lines and a few tags this system does not carry,
+# sorted by tag as real echo lists are (SQUISH.CFG is in another order).
 write_fidonet_na() {
+  echo ";"
+  echo "; FIDONET.NA - echo list of the zone"
+  echo ";"
   mawk -v n="$1" '
   function tag(i) {
     if (i % 3 == 0) return pre[i % 7] "_" word[int(i / 7) % 12] "_" i
@@ -192,18 +196,16 @@ write_fidonet_na() {
     split("SU RU N5020 R50 XSU OS2 FIDO", p, " "); for (j = 1; j <= 7; j++) pre[j - 1] = p[j]
     split("GENERAL SYSOP LINUX HUMOR TALK FILES COMP NEWS BBS MUSIC AUTO HAM", w, " ")
     for (j = 1; j <= 12; j++) { word[j - 1] = w[j]; topic[j - 1] = tolower(w[j]) }
-    print ";"
-    print "; FIDONET.NA - echo list of the zone"
-    print ";"
     for (i = 5; i <= n; i++) {
-      if (i % 500 == 0) { print "%"; print "% --- section " int(i / 500) " ---"; print "%" }
       if (i % 10 == 7) continue
       d = "Talks on " topic[int(i / 7) % 12] " in the " pre[i % 7] " net, conference " i
       if (i % 400 == 3) d = d " (\"moderated\")"
       printf "%-28s %s\n", tag(i), d
       if (i % 1000 == 11) printf "%-28s %s\n", "GONE.ECHO." i, "An echo nobody carries any more"
     }
-  }'
+  }' | LC_ALL=C sort | mawk '
+  NR % 500 == 0 { print "%"; print "% --- section " NR / 500 " ---"; print "%" }
+  { print }'
 }
 
 write_merged_inputs() {

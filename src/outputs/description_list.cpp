@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "outputs/description_updates.h"
 #include "platform/dos_path.h"
 #include "platform/free_memory.h"
 #include "platform/line_reader.h"
+#include "platform/run_error.h"
 #include "platform/text.h"
 #include "platform/word_reader.h"
 
@@ -20,10 +22,10 @@ bool isAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// Listed descriptions not yet given to their areas. A batch looks its tags up
-// together (each index page read once) and gives the descriptions in record
-// order, a whole window of areas read and written at once. Lines of one tag keep
-// their order, so the last line for a tag still wins.
+// Listed descriptions whose tags are not yet looked up. A batch looks its tags
+// up together (each index page read once) and leaves the descriptions of the
+// areas found as one run of updates in record order. Lines of one tag keep their
+// order, so the last line for a tag still wins.
 class DescriptionBatch {
  public:
   void add(const ListedDescription& listed) {
@@ -33,8 +35,8 @@ class DescriptionBatch {
   }
   bool full() const { return lines_.size() >= kMaxLines || texts_.size() >= kMaxTextBytes; }
 
-  // Gives the batch's descriptions; returns how many lines named an area.
-  std::int32_t apply(AreaStore& store) {
+  // Passes the batch's descriptions on; returns how many lines named an area.
+  std::int32_t apply(AreaStore& store, DescriptionUpdates& updates) {
     tags_.clear();
     for (const Line& line : lines_) tags_.push_back(std::string_view(texts_).substr(line.at, line.tagSize));
     store.recordNosOfTags(tags_, found_);
@@ -45,11 +47,13 @@ class DescriptionBatch {
     std::stable_sort(updates_.begin(), updates_.end(),
                      [](const Update& a, const Update& b) { return a.recordNo < b.recordNo; });
     recordNos_.clear();
-    for (const Update& update : updates_) recordNos_.push_back(update.recordNo);
-    store.forEachOf(recordNos_, [this](AreaRecord& area, std::size_t i) {
-      const Line& line = lines_[updates_[i].line];
-      area.setDescription(texts_.substr(line.at + line.tagSize, line.descriptionSize), DescPriority::List);
-    });
+    descriptions_.clear();
+    for (const Update& update : updates_) {
+      const Line& line = lines_[update.line];
+      recordNos_.push_back(update.recordNo);
+      descriptions_.push_back(std::string_view(texts_).substr(line.at + line.tagSize, line.descriptionSize));
+    }
+    updates.addRun(recordNos_, descriptions_);
     const auto matched = static_cast<std::int32_t>(updates_.size());
     lines_.clear();
     texts_.clear();
@@ -74,7 +78,16 @@ class DescriptionBatch {
   std::vector<std::optional<std::int32_t>> found_;
   std::vector<Update> updates_;
   std::vector<std::int32_t> recordNos_;
+  std::vector<std::string_view> descriptions_;
 };
+
+// The scratch file of the updates is the only copy of what the list gave: a
+// failure ends the run.
+void checkUpdates(const DescriptionUpdates& updates) {
+  if (!updates.error().empty()) {
+    throw RunError(1, "ERROR: scratch file of the echo list: " + updates.error() + "\n", MessageStream::Err);
+  }
+}
 
 }  // namespace
 
@@ -98,6 +111,8 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   // The count shown while reading is that of the batches given so far.
   std::int32_t count = 0;
   DescriptionBatch batch;
+  DescriptionUpdates updates(store.folder());
+  checkUpdates(updates);
   std::string line;
   std::int64_t linesRead = 0;
   while (reader.next(line)) {
@@ -106,10 +121,12 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
     const std::optional<ListedDescription> listed = parseDescriptionLine(line);
     if (!listed) continue;
     batch.add(*listed);
-    if (batch.full()) count += batch.apply(store);
+    if (batch.full()) count += batch.apply(store, updates);
   }
-  count += batch.apply(store);
+  count += batch.apply(store, updates);
   const int readError = errno;
+  updates.applyAll(store);
+  checkUpdates(updates);
   console.meter().finish();
   console.out(count);
   console.outLine(" descriptions added.                    ");
