@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "platform/word_reader.h"
 
 namespace varno {
@@ -51,6 +54,32 @@ TEST(WordReader, SplitsAtBlanksTabsAndLineFeedsAndThenStaysEmpty) {
   EXPECT_EQ(words.next(), "");
   EXPECT_EQ(words.next(), "");
   EXPECT_EQ(firstWord("   "), "");
+}
+
+// Words and runs of separators of every length, next to bytes that are not
+// separators though they look like them: the same words as one byte at a time.
+TEST(WordReader, LongWordsAndRunsSplitAsByteByByte) {
+  const std::string alphabet = std::string(" \t\n\r\v\f\0x-", 10) + "\xA0\xFF";
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const std::size_t pieces = random() % 12;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+      text.append(random() % 40, alphabet[random() % alphabet.size()]);
+    }
+    std::vector<std::string_view> expected;
+    for (std::size_t at = 0; at < text.size();) {
+      while (at < text.size() && isWordSeparator(text[at])) ++at;
+      const std::size_t start = at;
+      while (at < text.size() && !isWordSeparator(text[at])) ++at;
+      if (at > start) expected.push_back(std::string_view(text).substr(start, at - start));
+    }
+    WordReader words(text);
+    std::vector<std::string_view> got;
+    for (std::string_view word = words.next(); !word.empty(); word = words.next()) got.push_back(word);
+    ASSERT_EQ(got, expected) << round;
+    EXPECT_EQ(words.rest(), "") << round;
+  }
 }
 
 }  // namespace
