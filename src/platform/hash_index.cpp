@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/byte_codec.h"
 
@@ -351,12 +352,26 @@ void HashIndex::insertAbsent(std::string_view key, std::int32_t value) {
 }
 
 void HashIndex::flushPending() {
-  // By hash, and in the order of insertion among equal hashes.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(pending_.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = {pending_[i].hash, i};
-  std::sort(order.begin(), order.end());
+  // By hash, and in the order of insertion among equal hashes. The hashes are
+  // uniform: dealt out by their top bits, in insertion order, they leave buckets
+  // of about one entry, which an insertion sort finishes (never moving an entry
+  // past its bucket, nor past an equal hash).
+  constexpr int kBucketBits = 12;
+  const auto bucketOf = [](std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kBucketBits)); };
+  std::vector<std::uint32_t> next(std::size_t{1} << kBucketBits, 0);
+  for (const Pending& pending : pending_) ++next[bucketOf(pending.hash)];
+  std::uint32_t start = 0;
+  for (std::uint32_t& bucket : next) start += std::exchange(bucket, start);
+  std::vector<std::uint32_t> order(pending_.size());
+  for (std::uint32_t i = 0; i < pending_.size(); ++i) order[next[bucketOf(pending_[i].hash)]++] = i;
+  for (std::size_t j = 1; j < order.size(); ++j) {
+    const std::uint32_t entry = order[j];
+    std::size_t k = j;
+    for (; k > 0 && pending_[order[k - 1]].hash > pending_[entry].hash; --k) order[k] = order[k - 1];
+    order[k] = entry;
+  }
   RunWriter writer(*this, order.size());
-  for (const auto& [hash, i] : order) writer.add(hash, pending_[i].value, pendingKey(pending_[i]));
+  for (const std::uint32_t i : order) writer.add(pending_[i].hash, pending_[i].value, pendingKey(pending_[i]));
   runs_.push_back(writer.finish());
   pending_.clear();
   pendingKeys_.clear();
