@@ -14,11 +14,11 @@ namespace {
 // An update: u32 record number, then the description as a stored string.
 constexpr std::size_t kRecordNoSize = 4;
 // Updates are written, and given to the store, this many bytes at a time.
-constexpr std::size_t kWriteChunk = 64 * 1024;
-constexpr std::size_t kApplyBytes = 256 * 1024;
+constexpr std::size_t kWriteChunk = 32 * 1024;
+constexpr std::size_t kApplyBytes = 64 * 1024;
 constexpr std::size_t kApplyCount = 4096;
 // The merge reads every run at once: their buffers share this much.
-constexpr std::size_t kMergeBytes = 1024 * 1024;
+constexpr std::size_t kMergeBytes = 256 * 1024;
 constexpr std::size_t kSmallestChunk = 1024;
 
 }  // namespace
