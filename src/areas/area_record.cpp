@@ -7,12 +7,17 @@
 namespace varno {
 
 AreaRecord AreaRecord::fromTemplate(const AreaRecord& areaTemplate) {
-  AreaRecord record = areaTemplate;
-  record.nodeList_.clear();
-  record.path_.clear();
-  record.unchangedSinceLoad_ = false;
-  record.nameChanged_ = record.tagChanged_ = true;
+  AreaRecord record;
+  record.resetFrom(areaTemplate);
   return record;
+}
+
+void AreaRecord::resetFrom(const AreaRecord& areaTemplate) {
+  *this = areaTemplate;
+  nodeList_.clear();
+  path_.clear();
+  unchangedSinceLoad_ = false;
+  nameChanged_ = tagChanged_ = true;
 }
 
 AreaKind AreaRecord::kind() const {

@@ -50,6 +50,8 @@ class AreaRecord {
 
   // A new area from the template: every field but the node list and the path.
   static AreaRecord fromTemplate(const AreaRecord& areaTemplate);
+  // The same in place, reusing this record's buffers.
+  void resetFrom(const AreaRecord& areaTemplate);
 
   std::int32_t recordNo() const { return recordNo_; }
   std::uint32_t flags() const { return flags_; }

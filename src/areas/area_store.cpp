@@ -64,7 +64,7 @@ void AreaStore::close() {
   lock_.release();
 }
 
-void AreaStore::commit(AreaRecord record) {
+void AreaStore::commit(AreaRecord& record) {
   record.recordNo_ = nextRecordNo_++;
   record.unchangedSinceLoad_ = false;
   record.nameChanged_ = record.tagChanged_ = true;
@@ -75,7 +75,7 @@ void AreaStore::commit(AreaRecord record) {
     moveWindow(record.recordNo_, false);
   }
   window_.end = std::max(window_.end, record.recordNo_ + 1);
-  release(std::move(record));
+  writeBack(record);
 }
 
 void AreaStore::release(AreaRecord record) { writeBack(record); }

@@ -48,8 +48,10 @@ class AreaStore {
   // Closes and deletes the scratch files.
   void close();
 
-  // Gives the record the next number and releases it.
-  void commit(AreaRecord record);
+  // Gives the record the next number and releases it; the record is left as
+  // committed (with its number), for the caller to reuse.
+  void commit(AreaRecord& record);
+  void commit(AreaRecord&& record) { commit(record); }
   void release(AreaRecord record);
   AreaRecord load(std::int32_t recordNo);
 

@@ -60,8 +60,8 @@ void commitCurrentArea(Run& run) {
   if (run.areasRead % 10 == 0) run.console.meter().tick("  Memory ", freeMemoryK(), "K  Areas ", run.areasRead, true);
   ++run.areasRead;
   if (isMaximusArea(run.currentArea)) ++run.maximusAreas;
-  run.store.commit(std::move(run.currentArea));
-  run.currentArea = AreaRecord::fromTemplate(run.areaTemplate);
+  run.store.commit(run.currentArea);
+  run.currentArea.resetFrom(run.areaTemplate);
 }
 
 void discardCurrentArea(Run& run) {
