@@ -41,21 +41,21 @@ void AreaRecord::appendQuotedDescription(std::string& out) const {
   out += '"';
 }
 
-void AreaRecord::setTag(std::string tag) {
+void AreaRecord::setTag(std::string_view tag) {
   touch();
   tagChanged_ = true;
-  tag_ = std::move(tag);
+  tag_.assign(tag);
   if (descPriority_ <= DescPriority::Tag) {
     descPriority_ = DescPriority::Tag;
     description_ = tag_;
   }
 }
 
-void AreaRecord::setDescription(std::string text, std::int16_t priority) {
+void AreaRecord::setDescription(std::string_view text, std::int16_t priority) {
   touch();
   if (priority >= descPriority_ && !text.empty()) {
     descPriority_ = priority;
-    description_ = std::move(text);
+    description_.assign(text);
   }
 }
 
@@ -65,10 +65,10 @@ void AreaRecord::setRenum(std::int16_t days, std::int16_t max) {
   if (max != 0) renumMax_ = max;
 }
 
-void AreaRecord::setOrigin(std::int16_t addressIndex, std::string text) {
+void AreaRecord::setOrigin(std::int16_t addressIndex, std::string_view text) {
   touch();
   if (addressIndex != 0) originAddress_ = addressIndex;
-  if (!text.empty()) originText_ = std::move(text);
+  if (!text.empty()) originText_.assign(text);
 }
 
 ExtraLines& AreaRecord::editExtraLines() {

@@ -86,10 +86,12 @@ class AreaRecord {
     flags_ = flags;
   }
   void setFlag(std::uint32_t flag, bool on) { setFlags(on ? (flags_ | flag) : (flags_ & ~flag)); }
-  void setName(std::string name) {
+  // Text setters copy into the record's own buffers, which a record reused
+  // from area to area keeps.
+  void setName(std::string_view name) {
     touch();
     nameChanged_ = true;
-    name_ = std::move(name);
+    name_.assign(name);
   }
   void setPrivLevel(PrivLevel level) {
     touch();
@@ -99,40 +101,40 @@ class AreaRecord {
     touch();
     keys_ = keys;
   }
-  void setNodeList(std::string nodes) {
+  void setNodeList(std::string_view nodes) {
     touch();
-    nodeList_ = std::move(nodes);
+    nodeList_.assign(nodes);
   }
-  void setOriginText(std::string text) {
+  void setOriginText(std::string_view text) {
     touch();
-    originText_ = std::move(text);
+    originText_.assign(text);
   }
-  void setPath(std::string path) {
+  void setPath(std::string_view path) {
     touch();
-    path_ = std::move(path);
+    path_.assign(path);
   }
-  void setGroup(std::string group) {
+  void setGroup(std::string_view group) {
     touch();
-    group_ = std::move(group);
+    group_.assign(group);
   }
   void setDefinedAt(std::uint16_t file, std::uint32_t line) {
     touch();
     definedInFile_ = file;
     definedOnLine_ = line;
   }
-  void setNumberTemplate(std::string numberTemplate) {
+  void setNumberTemplate(std::string_view numberTemplate) {
     touch();
-    numberTemplate_ = std::move(numberTemplate);
+    numberTemplate_.assign(numberTemplate);
   }
 
   // The tag, and the tag as description while nothing better has been set.
-  void setTag(std::string tag);
+  void setTag(std::string_view tag);
   // Taken when the text is not empty and the priority is not lower than the present one.
-  void setDescription(std::string text, std::int16_t priority);
+  void setDescription(std::string_view text, std::int16_t priority);
   // Zero leaves a value as it is.
   void setRenum(std::int16_t days, std::int16_t max);
   // An index of 0 and an empty text leave their field as it is.
-  void setOrigin(std::int16_t addressIndex, std::string text);
+  void setOrigin(std::int16_t addressIndex, std::string_view text);
 
   // The extra MSGAREA.CTL lines, created empty when the record has none.
   ExtraLines& editExtraLines();

@@ -70,7 +70,7 @@ void discardCurrentArea(Run& run) {
 }
 
 void defineArea(Run& run, WordReader& words, AreaKind kind) {
-  const std::string tag(words.next());
+  const std::string_view tag = words.next();
   if (tag == run.currentArea.tag() || run.currentArea.tag().empty()) {
     discardCurrentArea(run);
   } else {
@@ -82,7 +82,7 @@ void defineArea(Run& run, WordReader& words, AreaKind kind) {
   area.setDefinedAt(fileIndex, static_cast<std::uint32_t>(run.lineNumber));
   area.setFlag(kindFlag(kind), true);
   area.setTag(tag);
-  area.setPath(std::string(words.next()));
+  area.setPath(words.next());
 
   std::string word(words.next());
   while (!word.empty() && word.front() == '-') {
