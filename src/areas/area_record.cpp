@@ -129,27 +129,36 @@ void AreaRecord::writeSlot(char* at) const {
   }
 }
 
-bool AreaRecord::readSlot(std::string_view in) {
+bool AreaRecord::readSlot(std::string_view in, std::uint16_t texts) {
   touch();
   ByteReader reader(in);
+  // A text not asked for is passed over and left empty.
+  const auto text = [&](std::uint16_t field, std::string& into) {
+    if ((texts & field) != 0) {
+      reader.text(into);
+    } else {
+      reader.skipText();
+      into.clear();
+    }
+  };
   flags_ = reader.u32();
-  reader.text(name_);
+  text(StoredTexts::Name, name_);
   privLevel_ = reader.i16();
   keys_ = reader.u32();
   renumDays_ = reader.i16();
   renumMax_ = reader.i16();
-  reader.text(nodeList_);
+  text(StoredTexts::NodeList, nodeList_);
   originAddress_ = reader.i16();
-  reader.text(originText_);
-  reader.text(description_);
-  reader.text(tag_);
+  text(StoredTexts::OriginText, originText_);
+  text(StoredTexts::Description, description_);
+  text(StoredTexts::Tag, tag_);
   descPriority_ = reader.i16();
-  reader.text(path_);
-  reader.text(group_);
-  reader.text(numberTemplate_);
+  text(StoredTexts::Path, path_);
+  text(StoredTexts::Group, group_);
+  text(StoredTexts::NumberTemplate, numberTemplate_);
   definedInFile_ = reader.u16();
   definedOnLine_ = reader.u32();
-  if (reader.i16() != 0) {
+  if (reader.i16() != 0 && (texts & StoredTexts::ExtraLines) != 0) {
     // A record decoded again and again (a walk) keeps its buffers.
     if (!extraLines_) extraLines_.emplace();
     const std::uint32_t count = reader.u32();

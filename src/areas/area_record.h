@@ -44,6 +44,20 @@ struct DescPriority {
 
 using ExtraLines = std::vector<std::string>;
 
+// The texts of a stored record, for a decode that needs only some of them.
+struct StoredTexts {
+  static constexpr std::uint16_t Name = 1 << 0;
+  static constexpr std::uint16_t NodeList = 1 << 1;
+  static constexpr std::uint16_t OriginText = 1 << 2;
+  static constexpr std::uint16_t Description = 1 << 3;
+  static constexpr std::uint16_t Tag = 1 << 4;
+  static constexpr std::uint16_t Path = 1 << 5;
+  static constexpr std::uint16_t Group = 1 << 6;
+  static constexpr std::uint16_t NumberTemplate = 1 << 7;
+  static constexpr std::uint16_t ExtraLines = 1 << 8;
+  static constexpr std::uint16_t All = (1 << 9) - 1;
+};
+
 class AreaRecord {
  public:
   AreaRecord() = default;
@@ -146,7 +160,8 @@ class AreaRecord {
   // The same into room for storedSize() bytes at `at`.
   void writeSlot(char* at) const;
   // Fills the record from a stored form; false when the bytes do not hold one.
-  bool readSlot(std::string_view in);
+  // Texts left out of `texts` are left empty (and the extra lines absent).
+  bool readSlot(std::string_view in, std::uint16_t texts = StoredTexts::All);
   // The tag alone, read in place from the start of a stored form; false when
   // the bytes end before it.
   static bool peekStoredTag(std::string_view in, std::string_view& tag);

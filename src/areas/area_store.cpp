@@ -253,7 +253,7 @@ void AreaStore::moveOverflow(std::int32_t owner) {
 
 // Fills the record from its slot (in the window, or read on its own) and its
 // overflow area, if it has one.
-void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record) {
+void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts) {
   std::string_view slot;
   if (recordNo >= window_.first && recordNo < window_.end) {
     slot = std::string_view(window_.bytes).substr(slotOffset(recordNo - window_.first), kSlot);
@@ -274,7 +274,7 @@ void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record) {
     }
     slot = slotBytes_;
   }
-  if (!record.readSlot(slot)) scratchFailure(kDataFile, "record " + std::to_string(recordNo) + " is damaged");
+  if (!record.readSlot(slot, texts)) scratchFailure(kDataFile, "record " + std::to_string(recordNo) + " is damaged");
   record.recordNo_ = recordNo;
   record.unchangedSinceLoad_ = true;
   record.nameChanged_ = record.tagChanged_ = false;
@@ -282,9 +282,9 @@ void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record) {
 
 // For a walk in record order: the window moves on to the record first when it
 // is not in it.
-void AreaStore::decodeWalking(std::int32_t recordNo, AreaRecord& record) {
+void AreaStore::decodeWalking(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts) {
   if (recordNo < window_.first || recordNo >= window_.end) moveWindow(recordNo, true);
-  decodeInto(recordNo, record);
+  decodeInto(recordNo, record, texts);
 }
 
 AreaRecord AreaStore::load(std::int32_t recordNo) {
@@ -355,6 +355,14 @@ void AreaStore::forEachOf(std::span<const std::int32_t> recordNos,
     visit(record, i);
   }
   if (!recordNos.empty()) writeBack(record);
+}
+
+void AreaStore::forEachReading(std::uint16_t texts, const std::function<void(const AreaRecord&)>& visit) {
+  AreaRecord record;
+  for (std::int32_t n = 1; n < nextRecordNo_; ++n) {
+    decodeWalking(n, record, texts);
+    visit(record);
+  }
 }
 
 void AreaStore::forEach(const std::function<void(AreaRecord&)>& visit) {

@@ -70,6 +70,9 @@ class AreaStore {
   // before the next is visited. The record handed over is one object reused for
   // the whole walk.
   void forEach(const std::function<void(AreaRecord&)>& visit);
+  // A walk that only reads, and reads only the texts named (StoredTexts); the
+  // others are empty in the record handed over.
+  void forEachReading(std::uint16_t texts, const std::function<void(const AreaRecord&)>& visit);
 
   // Visits the records numbered, which must come in ascending order; a number
   // that repeats is one visit per mention of the same record. Each record is
@@ -109,8 +112,8 @@ class AreaStore {
   void freeSlotPage(std::int32_t recordNo);
   void moveOverflow(std::int32_t owner);
   std::uint64_t allocate(std::uint64_t size);
-  void decodeInto(std::int32_t recordNo, AreaRecord& record);
-  void decodeWalking(std::int32_t recordNo, AreaRecord& record);
+  void decodeInto(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts = StoredTexts::All);
+  void decodeWalking(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts = StoredTexts::All);
   void moveWindow(std::int32_t first, bool read);
   void flushWindow();
   std::optional<std::int32_t> find(Key key, std::string_view text);

@@ -138,7 +138,9 @@ std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, Console& co
   std::int32_t written = 0;
   std::int32_t visited = 0;
   std::string line;
-  store.forEach([&](AreaRecord& area) {
+  // An editor's area line holds the tag, the description and the path.
+  constexpr std::uint16_t kTexts = StoredTexts::Tag | StoredTexts::Description | StoredTexts::Path;
+  store.forEachReading(kTexts, [&](const AreaRecord& area) {
     if (isEditorArea(area)) {
       line.clear();
       lines.append(line, area);
