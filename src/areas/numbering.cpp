@@ -1,6 +1,7 @@
 #include "areas/numbering.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,16 +27,7 @@ struct NumberingState {
   bool allNamed = true;
   std::string prefix;  // of the area being named
   std::span<const std::string> configFiles;
-  NamesGiven given = NamesGiven::Stored;
 };
-
-void giveName(AreaStore& store, const NumberingState& state, AreaRecord& area, std::string name) {
-  if (state.given == NamesGiven::Stored) {
-    area.setName(std::move(name));
-  } else {
-    store.enterName(name, area.recordNo());
-  }
-}
 
 std::string counterText(std::int32_t counter) {
   std::string text = std::to_string(counter);
@@ -57,14 +49,12 @@ void expandPrefix(const AreaRecord& area, std::string& prefix) {
   replaceFirst(prefix, "%g", area.group());
 }
 
-void assignName(Console& console, AreaStore& store, NumberingState& state, AreaRecord& area) {
+// The area's new name; nothing when its prefix has no number left (reported).
+std::optional<std::string> newName(Console& console, AreaStore& store, NumberingState& state, const AreaRecord& area) {
   std::string& prefix = state.prefix;
   expandPrefix(area, prefix);
   if (prefix.find("%#") == std::string::npos) {
-    if (!store.nameExists(prefix)) {
-      giveName(store, state, area, prefix);
-      return;
-    }
+    if (!store.nameExists(prefix)) return prefix;
     prefix += "%#";
   }
   std::int32_t& counter = state.nextCounter.try_emplace(prefix, 1).first->second;
@@ -74,26 +64,29 @@ void assignName(Console& console, AreaStore& store, NumberingState& state, AreaR
                          " (all 9999 are taken)");
       console.outLine("ERROR : Area number exceeds 10,000 per group.");
       state.allNamed = false;
-      return;
+      return std::nullopt;
     }
     std::string name = prefix;
     replaceFirst(name, "%#", counterText(counter));
     if (!store.nameExists(name)) {
-      giveName(store, state, area, std::move(name));
       ++counter;
-      return;
+      return name;
     }
   }
 }
 
-void numberArea(Console& console, AreaStore& store, NumberingState& state, AreaRecord& area) {
+// The name the area gets, if it gets one.
+std::optional<std::string> numberArea(Console& console, AreaStore& store, NumberingState& state,
+                                      const AreaRecord& area) {
+  std::optional<std::string> name;
   if (area.name().empty() && isServedByMaximus(area)) {
     ++state.numbersAdded;
-    assignName(console, store, state, area);
+    name = newName(console, store, state, area);
   }
   if (state.visited++ % 25 != 0) {
     console.meter().tick("  Memory ", freeMemoryK(), "K  Numbers ", state.numbersAdded, state.numbersAdded % 5 == 0);
   }
+  return name;
 }
 
 }  // namespace
@@ -101,9 +94,19 @@ void numberArea(Console& console, AreaStore& store, NumberingState& state, AreaR
 bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles, NamesGiven given) {
   NumberingState state;
   state.configFiles = configFiles;
-  state.given = given;
   console.outLine("<Area Numbering> ");
-  store.forEach([&](AreaRecord& area) { numberArea(console, store, state, area); });
+  if (given == NamesGiven::Stored) {
+    store.forEach([&](AreaRecord& area) {
+      if (auto name = numberArea(console, store, state, area)) area.setName(*name);
+    });
+  } else {
+    // Nothing is written: a walk that reads what a name is made of.
+    constexpr std::uint16_t kTexts =
+        StoredTexts::Name | StoredTexts::Tag | StoredTexts::Group | StoredTexts::NumberTemplate;
+    store.forEachReading(kTexts, [&](const AreaRecord& area) {
+      if (auto name = numberArea(console, store, state, area)) store.enterName(*name, area.recordNo());
+    });
+  }
   console.meter().finish();
   console.out(state.numbersAdded);
   console.outLine(" area numbers added.                 ");
