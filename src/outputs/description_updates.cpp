@@ -46,8 +46,9 @@ class DescriptionUpdates::RunReader {
       const std::size_t kept = chunk_.size();
       const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(chunkSize_, kept), end_ - position_));
       chunk_.resize(kept + more);
-      if (updates_.file_.readAt(position_, chunk_.data() + kept, more) != static_cast<std::int64_t>(more)) {
-        if (updates_.error_.empty()) updates_.error_ = errno != 0 ? std::strerror(errno) : "cannot read";
+      const std::int64_t got = updates_.file_.readAt(position_, chunk_.data() + kept, more);
+      if (got != static_cast<std::int64_t>(more)) {
+        if (updates_.error_.empty()) updates_.error_ = got < 0 ? std::strerror(errno) : "the file ends early";
         return false;
       }
       position_ += more;
