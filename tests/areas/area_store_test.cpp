@@ -166,6 +166,42 @@ TEST_F(AreaStoreTest, LargeRecordsAreStoredWholeAndSurviveLaterCommits) {
   EXPECT_EQ(store.load(2).nodeList(), "1:1/1 ");
 }
 
+// A reading walk decodes the texts asked for, an overflowing record's too, and
+// leaves the others empty; numbers and flags are always there.
+TEST_F(AreaStoreTest, AReadingWalkDecodesOnlyTheTextsAskedFor) {
+  std::string links;
+  for (int i = 0; i < 300; ++i) links += "2:5020/" + std::to_string(i) + " ";
+  for (const std::string& nodes : {std::string("1:1/1 "), links}) {
+    AreaRecord area;
+    area.setTag("TAG" + std::to_string(nodes.size()));
+    area.setPath("/msg/" + std::to_string(nodes.size()));
+    area.setNodeList(nodes);
+    area.setDescription("Described", DescPriority::List);
+    area.setGroup("G");
+    area.editExtraLines().push_back("Style Quote");
+    area.setFlag(AreaFlags::Echo, true);
+    store.commit(std::move(area));
+  }
+  std::vector<std::string> seen;
+  store.forEachReading(StoredTexts::Tag | StoredTexts::Path, [&](const AreaRecord& area) {
+    seen.push_back(area.tag() + " " + area.path());
+    EXPECT_TRUE(area.has(AreaFlags::Echo));
+    EXPECT_EQ(area.nodeList(), "");
+    EXPECT_EQ(area.description(), "");
+    EXPECT_EQ(area.group(), "");
+    EXPECT_FALSE(area.extraLines().has_value());
+  });
+  const std::string big = std::to_string(links.size());
+  EXPECT_EQ(seen, (std::vector<std::string>{"TAG6 /msg/6", "TAG" + big + " /msg/" + big}));
+  // Nothing was written back: a full walk still finds every text.
+  store.forEach([&](AreaRecord& area) {
+    EXPECT_EQ(area.description(), "Described");
+    EXPECT_EQ(area.group(), "G");
+    EXPECT_TRUE(area.extraLines().has_value());
+  });
+  EXPECT_EQ(store.load(2).nodeList(), links);
+}
+
 TEST_F(AreaStoreTest, CountsBeyondSixteenBits) {
   for (int i = 0; i < 40000; ++i) commitArea(std::to_string(i));
   EXPECT_EQ(store.areaCount(), 40000);
