@@ -139,24 +139,32 @@ void AreaStore::enterName(std::string_view name, std::int32_t recordNo) {
 // an area up by tag never builds the tag index.
 void AreaStore::enterCommittedTags() {
   if (tagsEnteredBefore_ >= nextRecordNo_) return;
-  AreaRecord record;
-  for (std::int32_t n = tagsEnteredBefore_; n < nextRecordNo_; ++n) {
-    if (n < window_.first || n >= window_.end) moveWindow(n, true);
-    // Read in place from the slot; a tag beyond it (after a long node list)
-    // takes a whole decode.
-    std::string_view tag;
-    if (!AreaRecord::peekStoredTag(std::string_view(window_.bytes).substr(slotOffset(n - window_.first), kSlot), tag)) {
-      decodeInto(n, record);
-      tag = record.tag_;
-    }
+  visitTags(tagsEnteredBefore_, [this](std::int32_t n, std::string_view tag) {
     if (tag.empty()) {
       emptyTagEntered_ = true;
     } else {
       tags_->insertIfAbsent(tag, n);
     }
-  }
+  });
   tagsEnteredBefore_ = nextRecordNo_;
   checkIndex(Key::Tag);
+}
+
+void AreaStore::forEachTag(const std::function<void(std::int32_t, std::string_view)>& visit) { visitTags(1, visit); }
+
+void AreaStore::visitTags(std::int32_t from, const std::function<void(std::int32_t, std::string_view)>& visit) {
+  AreaRecord record;
+  for (std::int32_t n = from; n < nextRecordNo_; ++n) {
+    if (n < window_.first || n >= window_.end) moveWindow(n, true);
+    // Read in place from the slot; a tag beyond it (after a long node list)
+    // takes a whole decode.
+    std::string_view tag;
+    if (!AreaRecord::peekStoredTag(std::string_view(window_.bytes).substr(slotOffset(n - window_.first), kSlot), tag)) {
+      decodeInto(n, record, StoredTexts::Tag);
+      tag = record.tag_;
+    }
+    visit(n, tag);
+  }
 }
 
 void AreaStore::checkIndex(Key key) {
@@ -311,16 +319,6 @@ std::optional<std::int32_t> AreaStore::recordNoOfTag(std::string_view tag) {
   if (tag.empty()) return std::nullopt;
   enterCommittedTags();
   return find(Key::Tag, tag);
-}
-
-void AreaStore::recordNosOfTags(std::span<const std::string_view> tags,
-                                std::vector<std::optional<std::int32_t>>& recordNos) {
-  enterCommittedTags();
-  tags_->findEach(tags, recordNos);
-  checkIndex(Key::Tag);
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (tags[i].empty()) recordNos[i].reset();
-  }
 }
 
 std::optional<AreaRecord> AreaStore::findByName(std::string_view name) {

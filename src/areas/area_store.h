@@ -61,10 +61,11 @@ class AreaStore {
   void enterName(std::string_view name, std::int32_t recordNo);
   std::optional<AreaRecord> findByName(std::string_view name);
   std::optional<AreaRecord> findByTag(std::string_view tag);
+  // Visits every record's number and tag in record order, the tag read in place
+  // where it can be (valid during the visit only).
+  void forEachTag(const std::function<void(std::int32_t recordNo, std::string_view tag)>& visit);
   // The number of the first record released with the tag, without loading it.
   std::optional<std::int32_t> recordNoOfTag(std::string_view tag);
-  // The same for many tags at once, each index page read once for all its tags.
-  void recordNosOfTags(std::span<const std::string_view> tags, std::vector<std::optional<std::int32_t>>& recordNos);
 
   // Visits records 1, 2, 3 ... in order; each is written back, when changed,
   // before the next is visited. The record handed over is one object reused for
@@ -107,6 +108,7 @@ class AreaStore {
   void writeBack(AreaRecord& record);
   void offerKeys(const AreaRecord& record);
   void enterCommittedTags();
+  void visitTags(std::int32_t from, const std::function<void(std::int32_t, std::string_view)>& visit);
   void writeHead(std::int32_t recordNo, std::string_view head);
   void writeOverflow(std::int32_t recordNo, std::string_view rest);
   void freeSlotPage(std::int32_t recordNo);

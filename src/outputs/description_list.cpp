@@ -3,14 +3,15 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "outputs/description_updates.h"
 #include "platform/dos_path.h"
 #include "platform/free_memory.h"
+#include "platform/hash_index.h"
 #include "platform/line_reader.h"
 #include "platform/run_error.h"
+#include "platform/run_file.h"
 #include "platform/text.h"
 #include "platform/word_reader.h"
 
@@ -22,71 +23,100 @@ bool isAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// Listed descriptions whose tags are not yet looked up. A batch looks its tags
-// up together (each index page read once) and leaves the descriptions of the
-// areas found as one run of updates in record order. Lines of one tag keep their
-// order, so the last line for a tag still wins.
-class DescriptionBatch {
- public:
-  void add(const ListedDescription& listed) {
-    lines_.push_back({texts_.size(), listed.tag.size(), listed.description.size()});
-    texts_ += listed.tag;
-    texts_ += listed.description;
-  }
-  bool full() const { return lines_.size() >= kMaxLines || texts_.size() >= kMaxTextBytes; }
+// Lines and tags wait in memory up to this much, then go to their file as a
+// sorted run; each side's merge has half of kMergeBytes for its buffers.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kMergeBytes = 256 * 1024;
 
-  // Passes the batch's descriptions on; returns how many lines named an area.
-  std::int32_t apply(AreaStore& store, DescriptionUpdates& updates) {
-    tags_.clear();
-    for (const Line& line : lines_) tags_.push_back(std::string_view(texts_).substr(line.at, line.tagSize));
-    store.recordNosOfTags(tags_, found_);
-    updates_.clear();
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      if (found_[i]) updates_.push_back({*found_[i], i});
+// The scratch files of a list hold the only copy of what it gave: a failure
+// ends the run.
+void checkScratch(const std::string& error) {
+  if (!error.empty()) {
+    throw RunError(1, "ERROR: scratch file of the echo list: " + error + "\n", MessageStream::Err);
+  }
+}
+
+// A line of the list on file: the hash of its tag and its number as the key,
+// then the tag's size, the tag and the description.
+void addLine(std::string& batch, std::uint32_t number, const ListedDescription& listed) {
+  ByteWriter writer =
+      RunFile::addRecord(batch, RunFile::kKeySize + 4 + listed.tag.size() + listed.description.size());
+  const std::uint64_t hash = hashKey(listed.tag);
+  writer.u32(static_cast<std::uint32_t>(hash));
+  writer.u32(static_cast<std::uint32_t>(hash >> 32));
+  writer.u32(number);
+  writer.u32(static_cast<std::uint32_t>(listed.tag.size()));
+  writer.raw(listed.tag);
+  writer.raw(listed.description);
+}
+
+std::string_view lineTag(std::string_view line) {
+  const std::uint32_t size = loadU32(reinterpret_cast<const unsigned char*>(line.data()) + RunFile::kKeySize);
+  return line.substr(RunFile::kKeySize + 4, size);
+}
+
+std::string_view lineDescription(std::string_view line) {
+  return line.substr(RunFile::kKeySize + 4 + lineTag(line).size());
+}
+
+// Every area's tag in runs by its hash (the record number as the second key,
+// so the first area of a tag comes first).
+void sortStoreTags(AreaStore& store, RunFile& tags) {
+  std::string batch;
+  store.forEachTag([&](std::int32_t recordNo, std::string_view tag) {
+    if (tag.empty()) return;
+    ByteWriter writer = RunFile::addRecord(batch, RunFile::kKeySize + tag.size());
+    const std::uint64_t hash = hashKey(tag);
+    writer.u32(static_cast<std::uint32_t>(hash));
+    writer.u32(static_cast<std::uint32_t>(hash >> 32));
+    writer.u32(static_cast<std::uint32_t>(recordNo));
+    writer.raw(tag);
+    if (batch.size() >= kBatchBytes) tags.addRun(batch);
+  });
+  tags.addRun(batch);
+}
+
+// Both sides merged by hash, side by side: a line gets the first area whose tag
+// is its own. Returns how many lines named an area.
+std::int32_t joinLinesToAreas(Console& console, RunFile& lines, RunFile& tags, DescriptionUpdates& updates) {
+  RunFile::Merger lineMerger(lines, kMergeBytes / 2);
+  RunFile::Merger tagMerger(tags, kMergeBytes / 2);
+  std::string_view tag;
+  bool tagsLeft = tagMerger.next(tag);
+  // The areas whose tags have the hash of the line at hand (nearly always one),
+  // copied out of the merger's buffers.
+  std::uint64_t candidatesHash = 0;
+  bool candidatesRead = false;
+  std::string candidateTags;
+  std::vector<std::pair<std::size_t, std::int32_t>> candidates;  // end in candidateTags, record number
+  std::int32_t matched = 0;
+  std::string_view line;
+  while (lineMerger.next(line)) {
+    const std::uint64_t hash = recordKey1(line);
+    if (!candidatesRead || hash != candidatesHash) {
+      candidatesRead = true;
+      candidatesHash = hash;
+      candidateTags.clear();
+      candidates.clear();
+      while (tagsLeft && recordKey1(tag) < hash) tagsLeft = tagMerger.next(tag);
+      while (tagsLeft && recordKey1(tag) == hash) {
+        candidateTags += tag.substr(RunFile::kKeySize);
+        candidates.emplace_back(candidateTags.size(), static_cast<std::int32_t>(recordKey2(tag)));
+        tagsLeft = tagMerger.next(tag);
+      }
     }
-    std::stable_sort(updates_.begin(), updates_.end(),
-                     [](const Update& a, const Update& b) { return a.recordNo < b.recordNo; });
-    recordNos_.clear();
-    descriptions_.clear();
-    for (const Update& update : updates_) {
-      const Line& line = lines_[update.line];
-      recordNos_.push_back(update.recordNo);
-      descriptions_.push_back(std::string_view(texts_).substr(line.at + line.tagSize, line.descriptionSize));
+    std::size_t start = 0;
+    for (const auto& [end, recordNo] : candidates) {
+      if (std::string_view(candidateTags).substr(start, end - start) == lineTag(line)) {
+        updates.add(recordNo, recordKey2(line), lineDescription(line));
+        ++matched;
+        if (matched % 64 == 0) console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", matched, true);
+        break;
+      }
+      start = end;
     }
-    updates.addRun(recordNos_, descriptions_);
-    const auto matched = static_cast<std::int32_t>(updates_.size());
-    lines_.clear();
-    texts_.clear();
-    return matched;
   }
-
- private:
-  static constexpr std::size_t kMaxLines = 4096;
-  static constexpr std::size_t kMaxTextBytes = 256 * 1024;
-  struct Line {
-    std::size_t at;
-    std::size_t tagSize;
-    std::size_t descriptionSize;
-  };
-  struct Update {
-    std::int32_t recordNo;
-    std::size_t line;
-  };
-  std::vector<Line> lines_;
-  std::string texts_;
-  std::vector<std::string_view> tags_;
-  std::vector<std::optional<std::int32_t>> found_;
-  std::vector<Update> updates_;
-  std::vector<std::int32_t> recordNos_;
-  std::vector<std::string_view> descriptions_;
-};
-
-// The scratch file of the updates is the only copy of what the list gave: a
-// failure ends the run.
-void checkUpdates(const DescriptionUpdates& updates) {
-  if (!updates.error().empty()) {
-    throw RunError(1, "ERROR: scratch file of the echo list: " + updates.error() + "\n", MessageStream::Err);
-  }
+  return matched;
 }
 
 }  // namespace
@@ -108,25 +138,35 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   }
   console.outLine("<Fidonet.NA>      Reading " + fileName + ".");
 
-  // The count shown while reading is that of the batches given so far.
-  std::int32_t count = 0;
-  DescriptionBatch batch;
-  DescriptionUpdates updates(store.folder());
-  checkUpdates(updates);
+  // The lines go to sorted runs as they are read; the areas are looked up for
+  // all of them at once when the list has been read.
+  RunFile lines(store.folder());
+  checkScratch(lines.error());
+  std::string batch;
   std::string line;
   std::int64_t linesRead = 0;
+  std::uint32_t listed = 0;
   while (reader.next(line)) {
     ++linesRead;
-    console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", count, true);
-    const std::optional<ListedDescription> listed = parseDescriptionLine(line);
-    if (!listed) continue;
-    batch.add(*listed);
-    if (batch.full()) count += batch.apply(store, updates);
+    console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", 0, true);
+    const std::optional<ListedDescription> description = parseDescriptionLine(line);
+    if (!description) continue;
+    addLine(batch, listed++, *description);
+    if (batch.size() >= kBatchBytes) lines.addRun(batch);
   }
-  count += batch.apply(store, updates);
   const int readError = errno;
+  lines.addRun(batch);
+  batch = std::string();
+  RunFile tags(store.folder());
+  checkScratch(tags.error());
+  sortStoreTags(store, tags);
+  DescriptionUpdates updates(store.folder());
+  checkScratch(updates.error());
+  const std::int32_t count = joinLinesToAreas(console, lines, tags, updates);
+  checkScratch(lines.error());
+  checkScratch(tags.error());
   updates.applyAll(store);
-  checkUpdates(updates);
+  checkScratch(updates.error());
   console.meter().finish();
   console.out(count);
   console.outLine(" descriptions added.                    ");

@@ -32,20 +32,6 @@ std::uint64_t mix(std::uint64_t x) {
   return x;
 }
 
-std::uint64_t hashOf(std::string_view key) {
-  std::uint64_t h = mix(0x9e3779b97f4a7c15ULL ^ key.size());
-  std::size_t at = 0;
-  for (; at + 8 <= key.size(); at += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, key.data() + at, sizeof chunk);
-    h = mix(h ^ chunk);
-  }
-  std::uint64_t tail = 0;
-  for (std::size_t shift = 0; at < key.size(); ++at, shift += 8) {
-    tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[at])) << shift;
-  }
-  return mix(h ^ tail ^ 0xa0761d6478bd642fULL);
-}
 
 // Filters are blocked: the four bits of a key lie in one block of 512 bits (a
 // cache line), found by the hash's high bits. A power of two of blocks needs no
@@ -98,6 +84,21 @@ void setBloom(std::vector<std::uint64_t>& bloom, std::uint64_t hash) {
 }
 
 }  // namespace
+
+std::uint64_t hashKey(std::string_view key) {
+  std::uint64_t h = mix(0x9e3779b97f4a7c15ULL ^ key.size());
+  std::size_t at = 0;
+  for (; at + 8 <= key.size(); at += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, key.data() + at, sizeof chunk);
+    h = mix(h ^ chunk);
+  }
+  std::uint64_t tail = 0;
+  for (std::size_t shift = 0; at < key.size(); ++at, shift += 8) {
+    tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[at])) << shift;
+  }
+  return mix(h ^ tail ^ 0xa0761d6478bd642fULL);
+}
 
 bool HashIndex::mayContain(std::uint64_t hash) const { return inBloom(bloom_, hash); }
 
@@ -265,77 +266,20 @@ std::optional<std::int32_t> HashIndex::findInRuns(std::uint64_t hash, std::strin
 }
 
 std::optional<std::int32_t> HashIndex::find(std::string_view key) {
-  const std::uint64_t hash = hashOf(key);
+  const std::uint64_t hash = hashKey(key);
   if (const Pending* pending = findPending(hash, key)) return pending->value;
   return findInRuns(hash, key);
 }
 
-void HashIndex::findEach(std::span<const std::string_view> keys, std::vector<std::optional<std::int32_t>>& values) {
-  values.assign(keys.size(), std::nullopt);
-  struct Lookup {
-    std::uint64_t hash;
-    std::uint32_t key;
-  };
-  std::vector<Lookup> lookups;
-  for (std::uint32_t i = 0; i < keys.size(); ++i) {
-    const std::uint64_t hash = hashOf(keys[i]);
-    if (const Pending* pending = findPending(hash, keys[i])) {
-      values[i] = pending->value;
-    } else if (mayContain(hash)) {
-      lookups.push_back({hash, i});
-    }
-  }
-  std::sort(lookups.begin(), lookups.end(), [](const Lookup& a, const Lookup& b) { return a.hash < b.hash; });
-  // Each run is swept once, in hash order, a chunk of blocks per read; within
-  // the chunk a cursor moves on with the lookups, so no entry is read twice.
-  for (const Run& run : runs_) {
-    std::size_t loadedFirst = 1;
-    std::size_t loadedLast = 0;  // nothing loaded
-    std::size_t cursor = 0;      // in blockBytes_: every entry before it has a smaller hash than the lookups to come
-    for (const Lookup& lookup : lookups) {
-      if (values[lookup.key]) continue;
-      const auto after = std::upper_bound(run.blocks.begin(), run.blocks.end(), lookup.hash,
-                                          [](std::uint64_t h, const Block& block) { return h < block.firstHash; });
-      if (after == run.blocks.begin()) continue;
-      auto first = after - 1;
-      while (first != run.blocks.begin() && first->firstHash == lookup.hash) --first;
-      const auto firstIndex = static_cast<std::size_t>(first - run.blocks.begin());
-      const auto lastIndex = static_cast<std::size_t>(after - run.blocks.begin()) - 1;
-      if (firstIndex < loadedFirst || lastIndex > loadedLast) {
-        loadedFirst = firstIndex;
-        loadedLast = lastIndex;
-        std::uint64_t size = run.blocks[loadedLast].offset + run.blocks[loadedLast].size - run.blocks[firstIndex].offset;
-        while (loadedLast + 1 < run.blocks.size() && size + run.blocks[loadedLast + 1].size <= kIoChunk) {
-          size += run.blocks[++loadedLast].size;
-        }
-        if (!readBlocks(run, loadedFirst, loadedLast)) return;
-        cursor = 0;
-      }
-      const std::size_t to = run.blocks[lastIndex].offset + run.blocks[lastIndex].size - run.blocks[loadedFirst].offset;
-      cursor = std::max<std::size_t>(cursor, run.blocks[firstIndex].offset - run.blocks[loadedFirst].offset);
-      const std::string_view chunk = std::string_view(blockBytes_).substr(0, to);
-      EntryView entry;
-      for (std::size_t at = cursor; readEntry(chunk, at, entry) && entry.hash <= lookup.hash;) {
-        if (entry.hash < lookup.hash) {
-          cursor = at;
-        } else if (entry.key == keys[lookup.key]) {
-          values[lookup.key] = entry.value;
-          break;
-        }
-      }
-    }
-  }
-}
-
 bool HashIndex::insertIfAbsent(std::string_view key, std::int32_t value) {
-  const std::uint64_t hash = hashOf(key);
+  const std::uint64_t hash = hashKey(key);
   if (findPending(hash, key) || findInRuns(hash, key)) return false;
   insertAbsent(key, value);
   return true;
 }
 
 void HashIndex::insertAbsent(std::string_view key, std::int32_t value) {
-  const std::uint64_t hash = hashOf(key);
+  const std::uint64_t hash = hashKey(key);
   pending_.push_back({hash, value, static_cast<std::uint32_t>(pendingKeys_.size()),
                       static_cast<std::uint32_t>(key.size())});
   pendingKeys_.append(key);

@@ -6,8 +6,7 @@
 // 64-bit hash of the key; runs are merged into one as they pile up. Memory holds
 // a Bloom filter over all keys, which answers for most absent keys without a
 // read, and for each run the first hash of each of its blocks of about 1 KB, so
-// a lookup reads one block a run. Many lookups at once read each run in one
-// sweep.
+// a lookup reads one block a run.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +20,9 @@
 #include "platform/scratch_file.h"
 
 namespace varno {
+
+// The 64-bit hash the index orders its keys by; others may sort by it too.
+std::uint64_t hashKey(std::string_view key);
 
 class HashIndex {
  public:
@@ -36,8 +38,6 @@ class HashIndex {
   // Enters a key the caller has just found absent (with nothing entered since).
   void insertAbsent(std::string_view key, std::int32_t value);
   std::optional<std::int32_t> find(std::string_view key);
-  // find() for many keys at once.
-  void findEach(std::span<const std::string_view> keys, std::vector<std::optional<std::int32_t>>& values);
 
   // Empty while everything has worked; the first failure's reason otherwise.
   const std::string& error() const { return error_; }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <numeric>
+#include <random>
+
 #include "support/captured_console.h"
 #include "support/test_folder.h"
 
@@ -82,6 +88,46 @@ TEST_F(DescriptionListTest, ListsFillDescriptionsBelowDirectives) {
   readDescriptionList(console, store, folder.file("missing.na"));
   readDescriptionList(console, store, folder.file("SECOND.NA"));
   EXPECT_EQ(descriptionOf("FIDO_SYSOP"), "Later list");
+}
+
+// A list of several sorted runs, in another order than the store (whose tags
+// fill several runs too), naming some tags twice and some not at all, with a
+// tag committed twice: the first area of a tag gets the text of the tag's last
+// line, every other area keeps its own, and the count is that of the lines that
+// named an area.
+TEST_F(DescriptionListTest, ALongListInAnotherOrderGivesEachTagItsLastLine) {
+  std::mt19937 random(9);
+  constexpr int kTags = 3000;
+  const auto tagOf = [](int i) { return "T" + std::to_string(i) + "_" + std::string(100, 'X'); };
+  std::vector<int> storeOrder(kTags);
+  std::iota(storeOrder.begin(), storeOrder.end(), 0);
+  std::shuffle(storeOrder.begin(), storeOrder.end(), random);
+  for (const int i : storeOrder) commitArea(tagOf(i));
+  commitArea(tagOf(7));  // a second area with a tag: never found by it
+  std::string list;
+  std::map<int, std::string> last;
+  int named = 0;
+  for (int line = 0; line < kTags + 2000; ++line) {
+    const int i = static_cast<int>(random() % (kTags + 200));
+    const std::string text = "Line " + std::to_string(line) + std::string(random() % 100, '-');
+    std::string tag = tagOf(i);
+    if (line % 2 == 0) std::transform(tag.begin(), tag.end(), tag.begin(), ::tolower);  // upper-cased when read
+    list += tag + "  " + text + "\n";
+    if (i < kTags) {
+      last[i] = text;
+      ++named;
+    }
+  }
+  writeFile(folder.file("LONG.NA"), list);
+  readDescriptionList(console, store, folder.file("LONG.NA"));
+  EXPECT_EQ(console.takeOut(),
+            "<Fidonet.NA>      Reading " + folder.file("LONG.NA") + ".\n" + std::to_string(named) +
+                " descriptions added.                    \n");
+  for (int i = 0; i < kTags; ++i) {
+    const std::string tag = tagOf(i);
+    ASSERT_EQ(descriptionOf(tag), last.count(i) ? last[i] : tag) << i;
+  }
+  EXPECT_EQ(store.load(kTags + 1).description(), tagOf(7));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,12 +12,14 @@
 #include "support/test_folder.h"
 
 namespace varno {
+
 namespace {
 
-// Many runs, areas named again and again across them and within one, texts
-// longer than a merge buffer: each area must end with the last non-empty text
-// given to it, as if every run had been applied in turn.
-TEST(DescriptionUpdates, MergedRunsGiveEachAreaItsLastDescription) {
+// Updates added in no order (as the look-ups find them), areas named again and
+// again, texts longer than a merge buffer, enough for many runs: each area must
+// end with the non-empty text of its last line, as if the list had been applied
+// line by line.
+TEST(DescriptionUpdates, EachAreaEndsWithTheTextOfItsLastLine) {
   testing::TestFolder folder;
   AreaStore store;
   store.open(folder.path());
@@ -27,32 +31,32 @@ TEST(DescriptionUpdates, MergedRunsGiveEachAreaItsLastDescription) {
     expected.push_back(area.description());
     store.commit(std::move(area));
   }
-  DescriptionUpdates updates(store.folder());
   std::mt19937 random(11);
-  for (int run = 0; run < 1500; ++run) {
-    struct Update {
-      std::int32_t recordNo;
-      std::string text;
-    };
-    std::vector<Update> batch;
-    for (int i = static_cast<int>(random() % 6); i > 0; --i) {
-      const auto recordNo = static_cast<std::int32_t>(random() % kAreas + 1);
-      const std::size_t size = random() % 7 == 0 ? 3000 + random() % 3000 : random() % 30;
-      batch.push_back({recordNo, std::string(size, static_cast<char>('a' + run % 26)) + std::to_string(run)});
-      if (random() % 10 == 0) batch.back().text.clear();
+  constexpr std::uint32_t kLines = 20000;
+  std::vector<std::uint32_t> order(kLines);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), random);
+  std::map<std::int32_t, std::pair<std::uint32_t, std::string>> last;  // by area: the last line with a text
+  DescriptionUpdates updates(store.folder());
+  for (const std::uint32_t line : order) {
+    const auto recordNo = static_cast<std::int32_t>(random() % kAreas + 1);
+    std::string text;
+    if (random() % 10 != 0) {
+      const std::size_t size = random() % 50 == 0 ? 3000 + random() % 3000 : random() % 30;
+      text = std::string(size, static_cast<char>('a' + line % 26)) + std::to_string(line);
     }
-    std::stable_sort(batch.begin(), batch.end(), [](const Update& a, const Update& b) { return a.recordNo < b.recordNo; });
-    std::vector<std::int32_t> recordNos;
-    std::vector<std::string_view> texts;
-    for (const Update& update : batch) {
-      recordNos.push_back(update.recordNo);
-      texts.push_back(update.text);
-      if (!update.text.empty()) expected[static_cast<std::size_t>(update.recordNo - 1)] = update.text;
+    updates.add(recordNo, line, text);
+    auto& [lastLine, lastText] = last[recordNo];
+    if (!text.empty() && (lastText.empty() || line > lastLine)) {
+      lastLine = line;
+      lastText = text;
     }
-    updates.addRun(recordNos, texts);
   }
   updates.applyAll(store);
   EXPECT_EQ(updates.error(), "");
+  for (const auto& [recordNo, lastOne] : last) {
+    if (!lastOne.second.empty()) expected[static_cast<std::size_t>(recordNo - 1)] = lastOne.second;
+  }
   store.forEach([&](AreaRecord& area) {
     ASSERT_EQ(area.description(), expected[static_cast<std::size_t>(area.recordNo() - 1)]) << area.recordNo();
   });

@@ -58,19 +58,6 @@ TEST(HashIndex, FindsEveryKeyThroughSplitsAndGrowth) {
     ASSERT_EQ(index->find(keyOf(i)), i) << i;
     ASSERT_EQ(index->find("NOT" + std::to_string(i)), std::nullopt) << i;
   }
-  // Many keys at once, in any order, absent ones and repeats among them, with
-  // some still waiting in memory: the same answers as one by one.
-  for (int i = kKeys; i < kKeys + 100; ++i) index->insertIfAbsent(keyOf(i), i);
-  std::vector<std::string> keys;
-  for (int i = 0; i < kKeys + 100; i += 3) keys.push_back(keyOf((i * 7919) % (kKeys + 100)));
-  for (int i = 0; i < 500; ++i) keys.push_back("NOT" + std::to_string(i));
-  keys.push_back(keyOf(5));
-  keys.push_back(keyOf(5));
-  const std::vector<std::string_view> views(keys.begin(), keys.end());
-  std::vector<std::optional<std::int32_t>> values;
-  index->findEach(views, values);
-  ASSERT_EQ(values.size(), keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(values[i], index->find(keys[i])) << keys[i];
   EXPECT_EQ(index->error(), "");
 }
 
