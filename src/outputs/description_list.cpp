@@ -40,11 +40,7 @@ void checkScratch(const std::string& error) {
 // then the tag's size, the tag and the description.
 void addLine(std::string& batch, std::uint32_t number, const ListedDescription& listed) {
   ByteWriter writer =
-      RunFile::addRecord(batch, RunFile::kKeySize + 4 + listed.tag.size() + listed.description.size());
-  const std::uint64_t hash = hashKey(listed.tag);
-  writer.u32(static_cast<std::uint32_t>(hash));
-  writer.u32(static_cast<std::uint32_t>(hash >> 32));
-  writer.u32(number);
+      RunFile::addRecord(batch, hashKey(listed.tag), number, 4 + listed.tag.size() + listed.description.size());
   writer.u32(static_cast<std::uint32_t>(listed.tag.size()));
   writer.raw(listed.tag);
   writer.raw(listed.description);
@@ -65,12 +61,7 @@ void sortStoreTags(AreaStore& store, RunFile& tags) {
   std::string batch;
   store.forEachTag([&](std::int32_t recordNo, std::string_view tag) {
     if (tag.empty()) return;
-    ByteWriter writer = RunFile::addRecord(batch, RunFile::kKeySize + tag.size());
-    const std::uint64_t hash = hashKey(tag);
-    writer.u32(static_cast<std::uint32_t>(hash));
-    writer.u32(static_cast<std::uint32_t>(hash >> 32));
-    writer.u32(static_cast<std::uint32_t>(recordNo));
-    writer.raw(tag);
+    RunFile::addRecord(batch, hashKey(tag), static_cast<std::uint32_t>(recordNo), tag.size()).raw(tag);
     if (batch.size() >= kBatchBytes) tags.addRun(batch);
   });
   tags.addRun(batch);

@@ -20,11 +20,7 @@ constexpr std::size_t kApplyBytes = 64 * 1024;
 DescriptionUpdates::DescriptionUpdates(const std::string& folder) : runs_(folder) {}
 
 void DescriptionUpdates::add(std::int32_t recordNo, std::uint32_t line, std::string_view description) {
-  ByteWriter writer = RunFile::addRecord(batch_, RunFile::kKeySize + description.size());
-  writer.u32(static_cast<std::uint32_t>(recordNo));
-  writer.u32(0);
-  writer.u32(line);
-  writer.raw(description);
+  RunFile::addRecord(batch_, static_cast<std::uint32_t>(recordNo), line, description.size()).raw(description);
   if (batch_.size() >= kBatchBytes) runs_.addRun(batch_);
 }
 

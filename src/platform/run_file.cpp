@@ -34,9 +34,12 @@ void RunFile::fail(const char* what) {
   if (error_.empty()) error_ = std::string(what) + ": " + std::strerror(errno ? errno : EIO);
 }
 
-ByteWriter RunFile::addRecord(std::string& batch, std::size_t size) {
-  ByteWriter writer = ByteWriter::appending(batch, kFrameSize + size);
-  writer.u32(static_cast<std::uint32_t>(size));
+ByteWriter RunFile::addRecord(std::string& batch, std::uint64_t key1, std::uint32_t key2, std::size_t payloadSize) {
+  ByteWriter writer = ByteWriter::appending(batch, kFrameSize + kKeySize + payloadSize);
+  writer.u32(static_cast<std::uint32_t>(kKeySize + payloadSize));
+  writer.u32(static_cast<std::uint32_t>(key1));
+  writer.u32(static_cast<std::uint32_t>(key1 >> 32));
+  writer.u32(key2);
   return writer;
 }
 

@@ -20,9 +20,9 @@ class RunFile {
 
   explicit RunFile(const std::string& folder);
 
-  // Room for a record of `size` bytes (the key included) at the end of a
-  // batch; the writer is placed on the key.
-  static ByteWriter addRecord(std::string& batch, std::size_t size);
+  // A record with its key at the end of a batch, and room for `payloadSize`
+  // bytes after the key, where the writer is placed.
+  static ByteWriter addRecord(std::string& batch, std::uint64_t key1, std::uint32_t key2, std::size_t payloadSize);
   // Sorts a batch of records by key and writes it as one run; the batch is
   // emptied.
   void addRun(std::string& batch);

@@ -33,11 +33,7 @@ TEST(RunFile, MergesRunsAsAStableSortByKey) {
       // Few distinct keys, so equal keys are many; the top bits used too.
       Added record{(random() % 40) << 58 | random() % 3, static_cast<std::uint32_t>(random() % 4),
                    std::to_string(i) + std::string(random() % 100 == 0 ? 5000 : random() % 20, 'p')};
-      ByteWriter writer = RunFile::addRecord(batch, RunFile::kKeySize + record.payload.size());
-      writer.u32(static_cast<std::uint32_t>(record.key1));
-      writer.u32(static_cast<std::uint32_t>(record.key1 >> 32));
-      writer.u32(record.key2);
-      writer.raw(record.payload);
+      RunFile::addRecord(batch, record.key1, record.key2, record.payload.size()).raw(record.payload);
       added.push_back(record);
       if (batch.size() >= batchBytes) file.addRun(batch);
     }
