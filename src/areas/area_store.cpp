@@ -81,22 +81,23 @@ void AreaStore::commit(AreaRecord& record) {
 void AreaStore::release(AreaRecord record) { writeBack(record); }
 
 void AreaStore::writeBack(AreaRecord& record) {
-  if (!record.unchangedSinceLoad_ && record.recordNo_ >= window_.first && record.recordNo_ < window_.end &&
-      record.storedSize() <= kSlot) {
-    // The common case: encoded straight into its slot in the window.
+  if (!record.unchangedSinceLoad_) {
     const std::int32_t n = record.recordNo_;
-    record.writeSlot(window_.bytes.data() + slotOffset(n - window_.first));
-    window_.dirty = true;
-    dataEnd_ = std::max(dataEnd_, slotOffset(n) + record.storedSize());
-    writeOverflow(n, {});
-  } else if (!record.unchangedSinceLoad_) {
-    form_.clear();
-    record.writeSlot(form_);
-    const std::int32_t n = record.recordNo_;
-    const std::size_t head = std::min<std::size_t>(form_.size(), kSlot);
-    writeHead(n, std::string_view(form_).substr(0, head));
-    dataEnd_ = std::max(dataEnd_, slotOffset(n) + head);
-    writeOverflow(n, std::string_view(form_).substr(head));
+    const std::size_t size = record.storedSize();
+    if (size <= kSlot && n >= window_.first && n < window_.end) {
+      // The common case: encoded straight into its slot in the window.
+      record.writeSlot(window_.bytes.data() + slotOffset(n - window_.first));
+      window_.dirty = true;
+      dataEnd_ = std::max(dataEnd_, slotOffset(n) + size);
+      writeOverflow(n, {});
+    } else {
+      form_.clear();
+      record.writeSlot(form_);
+      const std::size_t head = std::min<std::size_t>(size, kSlot);
+      writeHead(n, std::string_view(form_).substr(0, head));
+      dataEnd_ = std::max(dataEnd_, slotOffset(n) + head);
+      writeOverflow(n, std::string_view(form_).substr(head));
+    }
   }
   // A discarded, never committed area (number 0) must not capture its keys:
   // later lookups expect the committed area of a tag.

@@ -20,7 +20,7 @@ constexpr std::size_t kPendingLimit = 4096;
 // More runs than this are merged into one, so that a lookup looks at few.
 constexpr std::size_t kMaxRuns = 8;
 constexpr std::uint64_t kBloomBitsPerEntry = 12;
-// Runs are written, merged and swept through in chunks of about this size.
+// Runs are written, merged and read through in chunks of about this size.
 constexpr std::size_t kIoChunk = 16 * 1024;
 
 std::uint64_t mix(std::uint64_t x) {
@@ -31,7 +31,6 @@ std::uint64_t mix(std::uint64_t x) {
   x ^= x >> 32;
   return x;
 }
-
 
 // Filters are blocked: the four bits of a key lie in one block of 512 bits (a
 // cache line), found by the hash's high bits. A power of two of blocks needs no
@@ -101,7 +100,6 @@ std::uint64_t hashKey(std::string_view key) {
 }
 
 bool HashIndex::mayContain(std::uint64_t hash) const { return inBloom(bloom_, hash); }
-
 
 // Writes a run at the end of the file from entries given in hash order, and
 // notes each block's first hash and the run's filter as it goes.
