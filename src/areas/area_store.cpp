@@ -3,24 +3,45 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
+#include "platform/byte_codec.h"
 #include "platform/run_error.h"
 
 namespace varno {
 
 namespace {
 
-// Walks and commits move through the data file this many slots at a time.
-constexpr std::int32_t kWindowSlots = 512;
-constexpr std::uint64_t kSlot = AreaStore::kSlotSize;
+// Walks and commits move through the data file a window of this many bytes at a
+// time. A walk may read from two places at once (cells where they were committed
+// and cells that moved) while it appends cells that move now: a few windows.
+constexpr std::size_t kWindowBytes = 64 * 1024;
+constexpr std::size_t kWindows = 4;
+constexpr std::size_t kCellHeader = 4;
+// Room a new cell leaves for its record to grow: a name given by numbering fits.
+constexpr std::size_t kGrowthRoom = 12;
+constexpr std::uint32_t kNoCell = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t kNoOffset = std::numeric_limits<std::uint64_t>::max();
+// A cell outside the windows is read this much at a time, the rest when larger.
+constexpr std::size_t kFirstRead = 512;
 
-std::uint64_t slotOffset(std::int32_t recordNo) { return static_cast<std::uint64_t>(recordNo) * kSlot; }
-std::uint64_t roundUpToSlot(std::uint64_t size) { return (size + kSlot - 1) / kSlot * kSlot; }
+std::uint64_t cellSizeFor(std::size_t formSize) { return (kCellHeader + formSize + kGrowthRoom + 7) / 8 * 8; }
+
+std::uint32_t capacityIn(const char* cell) { return loadU32(reinterpret_cast<const unsigned char*>(cell)); }
+
+void putCapacity(char* cell, std::uint64_t capacity) {
+  const auto value = static_cast<std::uint32_t>(capacity);
+  for (int i = 0; i < 4; ++i) cell[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
 
 // The scratch files are the run's only copy of its areas: without them every
 // output would be wrong, so a failure ends the run before anything is written.
 [[noreturn]] void scratchFailure(const std::string& file, const std::string& reason) {
   throw RunError(1, "ERROR: scratch file " + file + ": " + reason + "\n", MessageStream::Err);
+}
+
+[[noreturn]] void damaged(std::int32_t recordNo) {
+  scratchFailure(AreaStore::kDataFile, "record " + std::to_string(recordNo) + " is damaged");
 }
 
 }  // namespace
@@ -42,12 +63,14 @@ void AreaStore::open(const std::string& folder) {
   if (!tags_) scratchFailure(kTagIndexFile, error);
   if (!data_.createNew(folder + "/" + kDataFile)) scratchFailure(kDataFile, std::strerror(errno));
   nextRecordNo_ = 1;
-  dataEnd_ = 0;
+  cellOf_.assign(1, kNoCell);
+  fileEnd_ = liveBytes_ = bytesRead_ = walkStartBytesRead_ = 0;
+  moveCellsNextWalk_ = false;
+  movedThrough_ = 0;
   emptyNameEntered_ = emptyTagEntered_ = false;
   tagsEnteredBefore_ = 1;
-  overflowOf_.clear();
-  overflowAt_.clear();
-  window_ = Window{};
+  windows_.assign(kWindows, Window{});
+  for (Window& window : windows_) window.bytes.reserve(kWindowBytes);
 }
 
 std::vector<std::string> AreaStore::scratchFiles() const {
@@ -60,7 +83,8 @@ void AreaStore::close() {
   if (tags_) tags_->remove();
   names_.reset();
   tags_.reset();
-  window_ = Window{};
+  windows_.clear();
+  cellOf_.clear();
   lock_.release();
 }
 
@@ -68,35 +92,24 @@ void AreaStore::commit(AreaRecord& record) {
   record.recordNo_ = nextRecordNo_++;
   record.unchangedSinceLoad_ = false;
   record.nameChanged_ = record.tagChanged_ = true;
-  freeSlotPage(record.recordNo_);
-  // New slots are written through the window too: a commit costs no system call.
-  const auto held = static_cast<std::int32_t>(window_.bytes.size() / kSlot);
-  if (record.recordNo_ < window_.first || record.recordNo_ >= window_.first + held) {
-    moveWindow(record.recordNo_, false);
-  }
-  window_.end = std::max(window_.end, record.recordNo_ + 1);
+  cellOf_.push_back(kNoCell);
   writeBack(record);
 }
 
 void AreaStore::release(AreaRecord record) { writeBack(record); }
 
-void AreaStore::writeBack(AreaRecord& record) {
-  if (!record.unchangedSinceLoad_) {
+// A record written `toEnd` gets a new cell at the end of the file, changed or not.
+void AreaStore::writeBack(AreaRecord& record, bool toEnd) {
+  if (!record.unchangedSinceLoad_ || toEnd) {
     const std::int32_t n = record.recordNo_;
     const std::size_t size = record.storedSize();
-    if (size <= kSlot && n >= window_.first && n < window_.end) {
-      // The common case: encoded straight into its slot in the window.
-      record.writeSlot(window_.bytes.data() + slotOffset(n - window_.first));
-      window_.dirty = true;
-      dataEnd_ = std::max(dataEnd_, slotOffset(n) + size);
-      writeOverflow(n, {});
+    const std::uint64_t at = cellAt(n);
+    const std::uint64_t capacity = at == kNoOffset ? 0 : capacityAt(at);
+    if (at != kNoOffset && size <= capacity && !toEnd) {
+      writeInPlace(at, record, size);
     } else {
-      form_.clear();
-      record.writeSlot(form_);
-      const std::size_t head = std::min<std::size_t>(size, kSlot);
-      writeHead(n, std::string_view(form_).substr(0, head));
-      dataEnd_ = std::max(dataEnd_, slotOffset(n) + head);
-      writeOverflow(n, std::string_view(form_).substr(head));
+      if (at != kNoOffset) liveBytes_ -= kCellHeader + capacity;
+      placeCell(n, appendCell(record, size));
     }
   }
   // A discarded, never committed area (number 0) must not capture its keys:
@@ -156,12 +169,11 @@ void AreaStore::forEachTag(const std::function<void(std::int32_t, std::string_vi
 void AreaStore::visitTags(std::int32_t from, const std::function<void(std::int32_t, std::string_view)>& visit) {
   AreaRecord record;
   for (std::int32_t n = from; n < nextRecordNo_; ++n) {
-    if (n < window_.first || n >= window_.end) moveWindow(n, true);
-    // Read in place from the slot; a tag beyond it (after a long node list)
-    // takes a whole decode.
+    // Read in place from the cell; a tag that is not at its usual place (after
+    // a long node list) takes a whole decode.
     std::string_view tag;
-    if (!AreaRecord::peekStoredTag(std::string_view(window_.bytes).substr(slotOffset(n - window_.first), kSlot), tag)) {
-      decodeInto(n, record, StoredTexts::Tag);
+    if (!AreaRecord::peekStoredTag(storedForm(n, true), tag)) {
+      decodeInto(n, record, StoredTexts::Tag, true);
       tag = record.tag_;
     }
     visit(n, tag);
@@ -173,127 +185,205 @@ void AreaStore::checkIndex(Key key) {
   if (!error.empty()) scratchFailure(key == Key::Name ? kNameIndexFile : kTagIndexFile, error);
 }
 
-void AreaStore::writeHead(std::int32_t recordNo, std::string_view head) {
-  if (recordNo >= window_.first && recordNo < window_.end) {
-    std::memcpy(window_.bytes.data() + slotOffset(recordNo - window_.first), head.data(), head.size());
-    window_.dirty = true;
-  } else if (!data_.writeAt(slotOffset(recordNo), head.data(), head.size())) {
-    scratchFailure(kDataFile, std::strerror(errno));
-  }
+std::uint64_t AreaStore::cellAt(std::int32_t recordNo) const {
+  if (recordNo < 0 || static_cast<std::size_t>(recordNo) >= cellOf_.size()) return kNoOffset;
+  const std::uint32_t cell = cellOf_[static_cast<std::size_t>(recordNo)];
+  return cell == kNoCell ? kNoOffset : std::uint64_t{cell} * 8;
 }
 
-// Writes the window's committed slots out (the slots after the last record may
-// hold overflow areas, which the window must not overwrite).
-void AreaStore::flushWindow() {
-  if (!window_.dirty) return;
-  const std::int32_t end = std::min(window_.end, nextRecordNo_);
-  if (end > window_.first &&
-      !data_.writeAt(slotOffset(window_.first), window_.bytes.data(), slotOffset(end - window_.first))) {
-    scratchFailure(kDataFile, std::strerror(errno));
-  }
-  window_.dirty = false;
+void AreaStore::placeCell(std::int32_t recordNo, std::uint64_t at) {
+  if (at / 8 >= kNoCell) scratchFailure(kDataFile, "the file has grown too large");
+  cellOf_[static_cast<std::size_t>(recordNo)] = static_cast<std::uint32_t>(at / 8);
 }
 
-// The window at `first`: read from the file for a walk, or empty for new slots.
-void AreaStore::moveWindow(std::int32_t first, bool read) {
-  flushWindow();
-  window_.first = first;
-  window_.bytes.assign(slotOffset(kWindowSlots), '\0');
-  if (!read) {
-    window_.end = first;
-    return;
-  }
-  window_.end = std::min(first + kWindowSlots, nextRecordNo_);
-  if (data_.readAt(slotOffset(first), window_.bytes.data(), slotOffset(window_.end - first)) < 0) {
-    scratchFailure(kDataFile, std::strerror(errno));
-  }
-}
-
-// Overflow areas lie beyond the last slot in use and beyond everything written.
-std::uint64_t AreaStore::allocate(std::uint64_t size) {
-  const std::uint64_t start = roundUpToSlot(std::max(dataEnd_, slotOffset(nextRecordNo_)));
-  dataEnd_ = start + roundUpToSlot(size);
-  return start;
-}
-
-void AreaStore::writeOverflow(std::int32_t recordNo, std::string_view rest) {
-  auto found = overflowOf_.find(recordNo);
-  if (rest.empty()) {
-    if (found != overflowOf_.end()) {
-      overflowAt_.erase(found->second.offset);
-      overflowOf_.erase(found);
+// The window that holds the whole cell at `at`, if any. A window may end in the
+// middle of a cell: that cell is not held by it.
+AreaStore::Window* AreaStore::windowAt(std::uint64_t at) {
+  for (Window& window : windows_) {
+    if (at >= window.start && at + kCellHeader <= window.end() &&
+        capacityIn(window.bytes.data() + (at - window.start)) <= window.end() - at - kCellHeader) {
+      window.lastUse = ++uses_;
+      return &window;
     }
+  }
+  return nullptr;
+}
+
+// The window least used of late, emptied.
+AreaStore::Window& AreaStore::freeWindow() {
+  Window* oldest = &windows_.front();
+  for (Window& window : windows_) {
+    if (window.lastUse < oldest->lastUse) oldest = &window;
+  }
+  giveUp(*oldest);
+  oldest->lastUse = ++uses_;
+  return *oldest;
+}
+
+void AreaStore::giveUp(Window& window) {
+  flush(window);
+  window.bytes.clear();
+  window.start = 0;
+  window.lastUse = 0;
+}
+
+void AreaStore::flush(Window& window) {
+  if (window.dirty && !window.bytes.empty() && !data_.writeAt(window.start, window.bytes.data(), window.bytes.size())) {
+    scratchFailure(kDataFile, std::strerror(errno));
+  }
+  window.dirty = false;
+}
+
+// Before the file itself is read or written at [from, to): the windows that
+// hold any of those bytes are written out and given up, so that no byte is
+// held in two places.
+void AreaStore::settle(std::uint64_t from, std::uint64_t to) {
+  for (Window& window : windows_) {
+    if (window.start < to && from < window.end()) giveUp(window);
+  }
+}
+
+// A window of the cells from `at` on, read from the file; none when the cell at
+// `at` is larger than a window.
+AreaStore::Window* AreaStore::loadWindow(std::uint64_t at) {
+  const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, fileEnd_ - at));
+  settle(at, at + want);
+  Window& window = freeWindow();
+  window.start = at;
+  window.bytes.resize(want);
+  const std::int64_t got = data_.readAt(at, window.bytes.data(), want);
+  if (got < 0) scratchFailure(kDataFile, std::strerror(errno));
+  bytesRead_ += static_cast<std::uint64_t>(got);
+  window.bytes.resize(static_cast<std::size_t>(got));
+  if (windowAt(at) != &window) {
+    giveUp(window);
+    return nullptr;
+  }
+  return &window;
+}
+
+// The record's stored form with what follows it in its cell: from a window (for
+// a walk, the window moves on to it), or read on its own.
+std::string_view AreaStore::storedForm(std::int32_t recordNo, bool walking) {
+  const std::uint64_t at = cellAt(recordNo);
+  if (at == kNoOffset) damaged(recordNo);
+  Window* window = windowAt(at);
+  if (!window && walking) window = loadWindow(at);
+  if (window) {
+    const char* cell = window->bytes.data() + (at - window->start);
+    return {cell + kCellHeader, capacityIn(cell)};
+  }
+  settle(at, at + kFirstRead);
+  cellBytes_.resize(kFirstRead);
+  const std::int64_t got = data_.readAt(at, cellBytes_.data(), kFirstRead);
+  if (got < 0) scratchFailure(kDataFile, std::strerror(errno));
+  if (got < static_cast<std::int64_t>(kCellHeader)) damaged(recordNo);
+  const std::size_t cell = kCellHeader + capacityIn(cellBytes_.data());
+  if (cell > static_cast<std::size_t>(got)) {
+    if (cell > fileEnd_ - at) damaged(recordNo);
+    settle(at, at + cell);
+    cellBytes_.resize(cell);
+    const std::size_t rest = cell - static_cast<std::size_t>(got);
+    if (data_.readAt(at + static_cast<std::uint64_t>(got), cellBytes_.data() + got, rest) !=
+        static_cast<std::int64_t>(rest)) {
+      scratchFailure(kDataFile, "cannot read record " + std::to_string(recordNo));
+    }
+  }
+  return std::string_view(cellBytes_).substr(kCellHeader, cell - kCellHeader);
+}
+
+std::uint32_t AreaStore::capacityAt(std::uint64_t at) {
+  if (const Window* window = windowAt(at)) return capacityIn(window->bytes.data() + (at - window->start));
+  settle(at, at + kCellHeader);
+  char header[kCellHeader];
+  if (data_.readAt(at, header, kCellHeader) != static_cast<std::int64_t>(kCellHeader)) {
+    scratchFailure(kDataFile, "cannot read a record's size");
+  }
+  return capacityIn(header);
+}
+
+void AreaStore::writeInPlace(std::uint64_t at, const AreaRecord& record, std::size_t size) {
+  if (Window* window = windowAt(at)) {
+    // The common case: encoded straight into its cell in the window.
+    record.writeSlot(window->bytes.data() + (at - window->start) + kCellHeader);
+    window->dirty = true;
     return;
   }
-  if (found == overflowOf_.end() || found->second.capacity < rest.size()) {
-    if (found != overflowOf_.end()) overflowAt_.erase(found->second.offset);
-    Overflow fresh;
-    fresh.capacity = roundUpToSlot(rest.size());
-    fresh.offset = allocate(fresh.capacity);
-    found = overflowOf_.insert_or_assign(recordNo, fresh).first;
-    overflowAt_[fresh.offset] = recordNo;
-  }
-  found->second.size = rest.size();
-  if (!data_.writeAt(found->second.offset, rest.data(), rest.size())) {
-    scratchFailure(kDataFile, std::strerror(errno));
-  }
+  form_.clear();
+  form_.reserve(size);
+  record.writeSlot(form_);
+  settle(at, at + kCellHeader + size);
+  if (!data_.writeAt(at + kCellHeader, form_.data(), form_.size())) scratchFailure(kDataFile, std::strerror(errno));
 }
 
-// A new slot may lie where an overflow area was put while the slot was still
-// beyond the last record: move that overflow area out of the way first.
-void AreaStore::freeSlotPage(std::int32_t recordNo) {
-  const auto at = overflowAt_.find(slotOffset(recordNo));
-  if (at != overflowAt_.end()) moveOverflow(at->second);
+// Room for a cell of `cell` bytes at the end of the file, in a window: where it
+// starts in the file, and null when the cell is larger than a window (the caller
+// writes it). The end of the file moves past it.
+char* AreaStore::roomAtEnd(std::uint64_t cell, std::uint64_t& at) {
+  at = fileEnd_;
+  fileEnd_ += cell;
+  liveBytes_ += cell;
+  if (cell > kWindowBytes) return nullptr;
+  // New cells go through a window too: a commit costs no system call.
+  Window* tail = nullptr;
+  for (Window& window : windows_) {
+    if (window.end() == at && window.bytes.size() + cell <= kWindowBytes &&
+        (!window.bytes.empty() || window.start == at)) {
+      tail = &window;
+      break;
+    }
+  }
+  if (!tail) {
+    tail = &freeWindow();
+    tail->start = at;
+  }
+  const std::size_t offset = tail->bytes.size();
+  tail->bytes.resize(offset + static_cast<std::size_t>(cell));
+  tail->dirty = true;
+  tail->lastUse = ++uses_;
+  return tail->bytes.data() + offset;
 }
 
-void AreaStore::moveOverflow(std::int32_t owner) {
-  Overflow& overflow = overflowOf_.at(owner);
-  std::string content(overflow.size, '\0');
-  if (data_.readAt(overflow.offset, content.data(), content.size()) != static_cast<std::int64_t>(content.size())) {
-    scratchFailure(kDataFile, "cannot read an overflow area");
+// A new cell for the record at the end of the file; where it starts.
+std::uint64_t AreaStore::appendCell(const AreaRecord& record, std::size_t size) {
+  const std::uint64_t cell = cellSizeFor(size);
+  std::uint64_t at = 0;
+  if (char* room = roomAtEnd(cell, at)) {
+    putCapacity(room, cell - kCellHeader);
+    record.writeSlot(room + kCellHeader);
+    return at;
   }
-  overflowAt_.erase(overflow.offset);
-  overflow.offset = allocate(overflow.capacity);
-  overflowAt_[overflow.offset] = owner;
-  if (!data_.writeAt(overflow.offset, content.data(), content.size())) {
-    scratchFailure(kDataFile, std::strerror(errno));
-  }
+  form_.assign(kCellHeader, '\0');
+  putCapacity(form_.data(), cell - kCellHeader);
+  record.writeSlot(form_);
+  form_.resize(static_cast<std::size_t>(cell));
+  if (!data_.writeAt(at, form_.data(), form_.size())) scratchFailure(kDataFile, std::strerror(errno));
+  return at;
 }
 
-// Fills the record from its slot (in the window, or read on its own) and its
-// overflow area, if it has one.
-void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts) {
-  std::string_view slot;
-  if (recordNo >= window_.first && recordNo < window_.end) {
-    slot = std::string_view(window_.bytes).substr(slotOffset(recordNo - window_.first), kSlot);
+// Copies the record's cell as it is to the end of the file.
+void AreaStore::moveCellToEnd(std::int32_t recordNo) {
+  cellCopy_.assign(storedForm(recordNo, true));
+  const std::uint64_t cell = kCellHeader + cellCopy_.size();
+  std::uint64_t at = 0;
+  if (char* room = roomAtEnd(cell, at)) {
+    putCapacity(room, cell - kCellHeader);
+    std::memcpy(room + kCellHeader, cellCopy_.data(), cellCopy_.size());
   } else {
-    slotBytes_.resize(kSlot);
-    const std::int64_t got = data_.readAt(slotOffset(recordNo), slotBytes_.data(), kSlot);
-    if (got < 0) scratchFailure(kDataFile, std::strerror(errno));
-    slotBytes_.resize(static_cast<std::size_t>(got));
-    slot = slotBytes_;
+    cellCopy_.insert(0, kCellHeader, '\0');
+    putCapacity(cellCopy_.data(), cell - kCellHeader);
+    if (!data_.writeAt(at, cellCopy_.data(), cellCopy_.size())) scratchFailure(kDataFile, std::strerror(errno));
   }
-  const auto overflow = overflowOf_.find(recordNo);
-  if (overflow != overflowOf_.end()) {
-    const std::size_t size = overflow->second.size;
-    if (slot.data() != slotBytes_.data()) slotBytes_.assign(slot);
-    slotBytes_.resize(kSlot + size);
-    if (data_.readAt(overflow->second.offset, slotBytes_.data() + kSlot, size) != static_cast<std::int64_t>(size)) {
-      scratchFailure(kDataFile, "cannot read an overflow area");
-    }
-    slot = slotBytes_;
-  }
-  if (!record.readSlot(slot, texts)) scratchFailure(kDataFile, "record " + std::to_string(recordNo) + " is damaged");
+  liveBytes_ -= cell;
+  placeCell(recordNo, at);
+}
+
+// Fills the record from its cell.
+void AreaStore::decodeInto(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts, bool walking) {
+  if (!record.readSlot(storedForm(recordNo, walking), texts)) damaged(recordNo);
   record.recordNo_ = recordNo;
   record.unchangedSinceLoad_ = true;
   record.nameChanged_ = record.tagChanged_ = false;
-}
-
-// For a walk in record order: the window moves on to the record first when it
-// is not in it.
-void AreaStore::decodeWalking(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts) {
-  if (recordNo < window_.first || recordNo >= window_.end) moveWindow(recordNo, true);
-  decodeInto(recordNo, record, texts);
 }
 
 AreaRecord AreaStore::load(std::int32_t recordNo) {
@@ -337,40 +427,84 @@ std::optional<AreaRecord> AreaStore::findByTag(std::string_view tag) {
 
 void AreaStore::forEachOf(std::span<const std::int32_t> recordNos,
                           const std::function<void(AreaRecord&, std::size_t)>& visit) {
-  // A window is worth its read when a fair share of its slots will be visited.
-  constexpr std::size_t kWorthAWindow = kWindowSlots / 32;
+  if (recordNos.empty()) return;
+  const std::int32_t first = recordNos.front();
+  const std::int32_t last = recordNos.back();
   AreaRecord record;
+  // Most records of the stretch visited: every record in it is written anew at
+  // the end of the file, in order, so that records that grow leave no dead
+  // cells among the live ones for later walks to read past.
+  if (first >= 1 && last < nextRecordNo_ && recordNos.size() * 2 >= static_cast<std::size_t>(last - first) + 1) {
+    // The records since the last such stretch go too when they are fewer than
+    // this stretch: stretches that follow each other leave no gaps.
+    std::int32_t from = first;
+    if (movedThrough_ < first && first - movedThrough_ <= last - first + 1) from = movedThrough_ + 1;
+    movedThrough_ = last;
+    std::size_t i = 0;
+    for (std::int32_t n = from; n <= last; ++n) {
+      if (recordNos[i] != n) {
+        moveCellToEnd(n);
+        continue;
+      }
+      decodeInto(n, record, StoredTexts::All, true);
+      for (; i < recordNos.size() && recordNos[i] == n; ++i) visit(record, i);
+      writeBack(record, true);
+    }
+    return;
+  }
+  // A window is worth its read when a fair share of the records it may hold
+  // will be visited.
+  constexpr std::int32_t kRecordsPerWindow = 512;
+  constexpr std::size_t kWorthAWindow = 16;
   for (std::size_t i = 0; i < recordNos.size(); ++i) {
     const std::int32_t n = recordNos[i];
     if (i == 0 || n != recordNos[i - 1]) {
       if (i > 0) writeBack(record);
-      if (n < window_.first || n >= window_.end) {
-        const auto windowEnd = std::lower_bound(recordNos.begin() + static_cast<std::ptrdiff_t>(i), recordNos.end(),
-                                                n + kWindowSlots);
-        if (static_cast<std::size_t>(windowEnd - recordNos.begin()) - i >= kWorthAWindow) moveWindow(n, true);
-      }
-      decodeInto(n, record);
+      const auto windowEnd = std::lower_bound(recordNos.begin() + static_cast<std::ptrdiff_t>(i), recordNos.end(),
+                                              n + kRecordsPerWindow);
+      decodeInto(n, record, StoredTexts::All,
+                 static_cast<std::size_t>(windowEnd - recordNos.begin()) - i >= kWorthAWindow);
     }
     visit(record, i);
   }
-  if (!recordNos.empty()) writeBack(record);
+  writeBack(record);
+}
+
+// Moved cells leave dead bytes behind, which walks read past. A walk that had
+// to read a quarter more than the live bytes makes the next one copy each cell
+// it visits to the end of the file, in record order: the walks after that read
+// live cells only, in order.
+bool AreaStore::walkMovesCells() {
+  walkStartBytesRead_ = bytesRead_;
+  return moveCellsNextWalk_;
+}
+
+void AreaStore::walkEnded(bool movedCells) {
+  const std::uint64_t read = bytesRead_ - walkStartBytesRead_;
+  moveCellsNextWalk_ = !movedCells && read > liveBytes_ + liveBytes_ / 4;
 }
 
 void AreaStore::forEachReading(std::uint16_t texts, const std::function<void(const AreaRecord&)>& visit) {
+  const bool moveCells = walkMovesCells();
   AreaRecord record;
   for (std::int32_t n = 1; n < nextRecordNo_; ++n) {
-    decodeWalking(n, record, texts);
+    if (moveCells) moveCellToEnd(n);
+    decodeInto(n, record, texts, true);
     visit(record);
   }
+  walkEnded(moveCells);
 }
 
 void AreaStore::forEach(const std::function<void(AreaRecord&)>& visit) {
+  const bool moveCells = walkMovesCells();
   AreaRecord record;
   for (std::int32_t n = 1; n < nextRecordNo_; ++n) {
-    decodeWalking(n, record);
+    if (moveCells) moveCellToEnd(n);
+    decodeInto(n, record, StoredTexts::All, true);
     visit(record);
     writeBack(record);
   }
+  walkEnded(moveCells);
 }
 
 }  // namespace varno

@@ -1,27 +1,31 @@
-// The committed areas of a run, on disk: a data file with a 256-byte slot per
-// record (slot n at byte 256 × n) and two indexes, by Maximus name and by tag.
-// Records are numbered 1, 2, 3 ... in commit order and every walk visits them in
-// that order. Only the records being worked on are in memory, with a window of
-// slots that walks and commits read and write in one go.
+// The committed areas of a run, on disk: a data file of cells, one per record,
+// and two indexes, by Maximus name and by tag. Records are numbered 1, 2, 3 ...
+// in commit order and every walk visits them in that order. Only the records
+// being worked on are in memory, with a few windows of consecutive cells that
+// walks and commits read and write in one go.
+//
+// A cell is a 4-byte capacity and room for the record's stored form, a little
+// more than it needed when written; cells are packed one after the other in
+// commit order, and memory keeps where each record's cell starts (4 bytes a
+// record). A record that outgrows its cell moves to a new one at the end of the
+// file. Visits of most records of a stretch (forEachOf) move the whole stretch
+// there in order; a walk that had to read many dead cells makes the next walk
+// move every cell, so that walks go on reading live cells in order.
 //
 // A record from the store is a working copy; release() writes it back and enters
 // its name and tag in the indexes, where the first record released with a key
 // keeps it. (Tags are entered when tags are first looked for, in record order: a
 // run that never looks an area up by tag builds no tag index.) A copy released
-// unchanged writes nothing. A record whose stored form
-// exceeds its slot keeps the first 256 bytes there and the rest in an overflow
-// area further on in the data file.
+// unchanged writes nothing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "areas/area_record.h"
@@ -33,7 +37,6 @@ namespace varno {
 
 class AreaStore {
  public:
-  static constexpr std::size_t kSlotSize = 256;
   static constexpr const char* kDataFile = "M_DATA.SWP";
   static constexpr const char* kNameIndexFile = "M_NIDX.SWP";
   static constexpr const char* kTagIndexFile = "M_TIDX.SWP";
@@ -91,33 +94,38 @@ class AreaStore {
 
  private:
   enum class Key { Name, Tag };
-  struct Overflow {
-    std::uint64_t offset = 0;
-    std::uint64_t capacity = 0;
-    std::uint64_t size = 0;
-  };
-  // Consecutive slots held in memory; changes to them reach the file when the
-  // window moves on.
+  // Consecutive whole cells held in memory; changes to them reach the file when
+  // the window is given up.
   struct Window {
-    std::int32_t first = 0;
-    std::int32_t end = 0;  // one past the last slot held
-    std::string bytes;
+    std::uint64_t start = 0;
+    std::string bytes;  // the cells, from `start`
     bool dirty = false;
+    std::uint64_t lastUse = 0;
+    std::uint64_t end() const { return start + bytes.size(); }
   };
 
-  void writeBack(AreaRecord& record);
+  void writeBack(AreaRecord& record, bool toEnd = false);
   void offerKeys(const AreaRecord& record);
   void enterCommittedTags();
   void visitTags(std::int32_t from, const std::function<void(std::int32_t, std::string_view)>& visit);
-  void writeHead(std::int32_t recordNo, std::string_view head);
-  void writeOverflow(std::int32_t recordNo, std::string_view rest);
-  void freeSlotPage(std::int32_t recordNo);
-  void moveOverflow(std::int32_t owner);
-  std::uint64_t allocate(std::uint64_t size);
-  void decodeInto(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts = StoredTexts::All);
-  void decodeWalking(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts = StoredTexts::All);
-  void moveWindow(std::int32_t first, bool read);
-  void flushWindow();
+  std::uint64_t cellAt(std::int32_t recordNo) const;
+  void placeCell(std::int32_t recordNo, std::uint64_t at);
+  std::string_view storedForm(std::int32_t recordNo, bool walking);
+  std::uint32_t capacityAt(std::uint64_t at);
+  void writeInPlace(std::uint64_t at, const AreaRecord& record, std::size_t size);
+  char* roomAtEnd(std::uint64_t cell, std::uint64_t& at);
+  std::uint64_t appendCell(const AreaRecord& record, std::size_t size);
+  void moveCellToEnd(std::int32_t recordNo);
+  bool walkMovesCells();
+  void walkEnded(bool movedCells);
+  Window* windowAt(std::uint64_t at);
+  Window* loadWindow(std::uint64_t at);
+  Window& freeWindow();
+  void giveUp(Window& window);
+  void settle(std::uint64_t from, std::uint64_t to);
+  void flush(Window& window);
+  void decodeInto(std::int32_t recordNo, AreaRecord& record, std::uint16_t texts = StoredTexts::All,
+                  bool walking = false);
   std::optional<std::int32_t> find(Key key, std::string_view text);
   HashIndex& indexOf(Key key) { return key == Key::Name ? *names_ : *tags_; }
   void checkIndex(Key key);
@@ -136,12 +144,20 @@ class AreaStore {
   bool emptyTagEntered_ = false;
   std::int32_t tagsEnteredBefore_ = 1;  // records below this number have their tags in the index
   std::int32_t nextRecordNo_ = 1;
-  std::uint64_t dataEnd_ = 0;
-  std::unordered_map<std::int32_t, Overflow> overflowOf_;
-  std::map<std::uint64_t, std::int32_t> overflowAt_;
-  Window window_;
-  std::string form_;          // a stored form being written
-  std::string slotBytes_;     // a slot being read outside the window
+  // Where each record's cell starts, in units of 8 bytes (cells are multiples of
+  // 8); record 0 is the discarded area, which has a cell once it is released.
+  std::vector<std::uint32_t> cellOf_;
+  std::uint64_t fileEnd_ = 0;
+  std::uint64_t liveBytes_ = 0;
+  std::uint64_t bytesRead_ = 0;  // by windows, over the run
+  std::uint64_t walkStartBytesRead_ = 0;
+  bool moveCellsNextWalk_ = false;
+  std::int32_t movedThrough_ = 0;  // the last record of the last stretch forEachOf moved
+  std::vector<Window> windows_;
+  std::uint64_t uses_ = 0;
+  std::string form_;       // a stored form being written outside the windows
+  std::string cellBytes_;  // a cell being read outside the windows
+  std::string cellCopy_;   // a cell being moved
 };
 
 }  // namespace varno

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "platform/run_error.h"
@@ -200,6 +202,79 @@ TEST_F(AreaStoreTest, AReadingWalkDecodesOnlyTheTextsAskedFor) {
     EXPECT_TRUE(area.extraLines().has_value());
   });
   EXPECT_EQ(store.load(2).nodeList(), links);
+}
+
+// Records that grow, shrink and move while walks, visits of chosen records and
+// single loads go on: the store always gives back what was last released.
+TEST_F(AreaStoreTest, KeepsEveryRecordThroughGrowthMovesAndWalks) {
+  std::mt19937 random(20261213);
+  const auto text = [&](std::size_t most) {
+    std::size_t size = std::uniform_int_distribution<std::size_t>(0, most)(random);
+    // Now and then one larger than a window of cells.
+    if (std::uniform_int_distribution<int>(0, 200)(random) == 0) size = 70000 + size;
+    return std::string(size, static_cast<char>('a' + size % 26));
+  };
+  std::vector<std::string> expected(1);  // the description of record n
+  const auto check = [&](const AreaRecord& area) {
+    ASSERT_EQ(area.tag(), "T" + std::to_string(area.recordNo()));
+    ASSERT_EQ(area.description(), expected[static_cast<std::size_t>(area.recordNo())]) << area.recordNo();
+  };
+  for (int round = 0; round < 40; ++round) {
+    for (int i = std::uniform_int_distribution<int>(0, 120)(random); i > 0; --i) {
+      AreaRecord area;
+      area.setTag("T" + std::to_string(expected.size()));
+      area.setDescription(text(60), DescPriority::List);
+      expected.push_back(area.description());
+      store.commit(area);
+    }
+    const auto count = static_cast<std::int32_t>(expected.size()) - 1;
+    if (count == 0) continue;
+    const auto pick = [&] { return std::uniform_int_distribution<std::int32_t>(1, count)(random); };
+    switch (round % 4) {
+      case 0:  // a walk that changes some records
+        store.forEach([&](AreaRecord& area) {
+          check(area);
+          if (random() % 3 == 0) {
+            area.setDescription(text(300), DescPriority::List);
+            expected[static_cast<std::size_t>(area.recordNo())] = area.description();
+          }
+        });
+        break;
+      case 1: {  // visits of chosen records, most of a stretch or few
+        std::vector<std::int32_t> chosen;
+        const int wanted = random() % 2 == 0 ? count : count / 20 + 1;
+        for (int i = 0; i < wanted; ++i) chosen.push_back(pick());
+        std::sort(chosen.begin(), chosen.end());
+        store.forEachOf(chosen, [&](AreaRecord& area, std::size_t i) {
+          ASSERT_EQ(area.recordNo(), chosen[i]);
+          check(area);
+          area.setDescription(text(200), DescPriority::List);
+          expected[static_cast<std::size_t>(area.recordNo())] = area.description();
+        });
+        break;
+      }
+      case 2:  // single loads and releases, of cells the last walk's windows may hold in part
+        for (std::int32_t n = 1; n <= count; ++n) {
+          if (random() % 2 == 0) continue;
+          AreaRecord area = store.load(n);
+          check(area);
+          area.setDescription(text(400), DescPriority::List);
+          expected[static_cast<std::size_t>(area.recordNo())] = area.description();
+          store.release(std::move(area));
+        }
+        break;
+      default:  // reading walks
+        store.forEachReading(StoredTexts::Tag | StoredTexts::Description, check);
+        EXPECT_EQ(store.findByTag("T" + std::to_string(count))->recordNo(), count);
+        break;
+    }
+  }
+  int visited = 0;
+  store.forEach([&](AreaRecord& area) {
+    check(area);
+    ++visited;
+  });
+  EXPECT_EQ(visited, static_cast<int>(expected.size()) - 1);
 }
 
 TEST_F(AreaStoreTest, CountsBeyondSixteenBits) {
