@@ -140,7 +140,7 @@ void AreaStore::enterName(std::string_view name, std::int32_t recordNo) {
     return;
   }
   if (name == knownAbsentName_) {
-    names_->insertAbsent(name, recordNo);
+    names_->insertAbsent(name, recordNo, knownAbsentHash_);
   } else {
     names_->insertIfAbsent(name, recordNo);
   }
@@ -401,8 +401,13 @@ std::optional<std::int32_t> AreaStore::find(Key key, std::string_view text) {
 
 bool AreaStore::nameExists(std::string_view name) {
   if (name.empty()) return emptyNameEntered_;
-  const bool exists = find(Key::Name, name).has_value();
-  if (!exists) knownAbsentName_.assign(name);
+  const std::uint64_t hash = hashKey(name);
+  const bool exists = names_->find(name, hash).has_value();
+  checkIndex(Key::Name);
+  if (!exists) {
+    knownAbsentName_.assign(name);
+    knownAbsentHash_ = hash;
+  }
   return exists;
 }
 

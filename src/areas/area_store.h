@@ -141,6 +141,7 @@ class AreaStore {
   // The last name nameExists() did not find, while no name has been entered
   // since: numbering asks for a name, then gives it, and one look is enough.
   std::string knownAbsentName_;
+  std::uint64_t knownAbsentHash_ = 0;
   bool emptyTagEntered_ = false;
   std::int32_t tagsEnteredBefore_ = 1;  // records below this number have their tags in the index
   std::int32_t nextRecordNo_ = 1;

@@ -1,7 +1,6 @@
 #include "areas/numbering.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,12 +25,25 @@ struct NumberingState {
   std::int32_t visited = 0;
   bool allNamed = true;
   std::string prefix;  // of the area being named
+  std::string name;    // the name it gets
+  // The last prefix numbered with a counter and its counter: areas in a row
+  // mostly share one.
+  std::string lastPrefix;
+  std::int32_t* lastCounter = nullptr;
   std::span<const std::string> configFiles;
 };
 
-std::string counterText(std::int32_t counter) {
-  std::string text = std::to_string(counter);
-  return text.size() == 1 ? "0" + text : text;
+// Appends the counter in decimal, with a "0" in front when it has one digit.
+void appendCounter(std::string& text, std::int32_t counter) {
+  char digits[12];
+  int at = sizeof digits;
+  auto value = static_cast<std::uint32_t>(counter);
+  do {
+    digits[--at] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  if (sizeof digits - at == 1) digits[--at] = '0';
+  text.append(digits + at, sizeof digits - static_cast<std::size_t>(at));
 }
 
 std::string abbreviatedTag(std::string_view tag) {
@@ -44,49 +56,61 @@ std::string abbreviatedTag(std::string_view tag) {
 
 void expandPrefix(const AreaRecord& area, std::string& prefix) {
   prefix = area.numberTemplate();
+  if (prefix.find('%') == std::string::npos) return;
   replaceFirst(prefix, "%T", area.tag());
   if (prefix.find("%t") != std::string::npos) replaceFirst(prefix, "%t", abbreviatedTag(area.tag()));
   replaceFirst(prefix, "%g", area.group());
 }
 
-// The area's new name; nothing when its prefix has no number left (reported).
-std::optional<std::string> newName(Console& console, AreaStore& store, NumberingState& state, const AreaRecord& area) {
+// Gives the area its new name in state.name; false when its prefix has no
+// number left (reported).
+bool newName(Console& console, AreaStore& store, NumberingState& state, const AreaRecord& area) {
   std::string& prefix = state.prefix;
+  std::string& name = state.name;
   expandPrefix(area, prefix);
-  if (prefix.find("%#") == std::string::npos) {
-    if (!store.nameExists(prefix)) return prefix;
+  std::size_t counterAt = prefix.find("%#");
+  if (counterAt == std::string::npos) {
+    if (!store.nameExists(prefix)) {
+      name = prefix;
+      return true;
+    }
+    counterAt = prefix.size();
     prefix += "%#";
   }
-  std::int32_t& counter = state.nextCounter.try_emplace(prefix, 1).first->second;
+  if (!state.lastCounter || prefix != state.lastPrefix) {
+    state.lastCounter = &state.nextCounter.try_emplace(prefix, 1).first->second;
+    state.lastPrefix = prefix;
+  }
+  std::int32_t& counter = *state.lastCounter;
   for (;; ++counter) {
     if (counter >= kCounterLimit) {
       console.errOwnLine(areaPlace(state.configFiles, area) + ": no area number left for " + prefix +
                          " (all 9999 are taken)");
       console.outLine("ERROR : Area number exceeds 10,000 per group.");
       state.allNamed = false;
-      return std::nullopt;
+      return false;
     }
-    std::string name = prefix;
-    replaceFirst(name, "%#", counterText(counter));
+    name.assign(prefix, 0, counterAt);
+    appendCounter(name, counter);
+    name.append(prefix, counterAt + 2);
     if (!store.nameExists(name)) {
       ++counter;
-      return name;
+      return true;
     }
   }
 }
 
-// The name the area gets, if it gets one.
-std::optional<std::string> numberArea(Console& console, AreaStore& store, NumberingState& state,
-                                      const AreaRecord& area) {
-  std::optional<std::string> name;
+// Whether the area gets a name (in state.name).
+bool numberArea(Console& console, AreaStore& store, NumberingState& state, const AreaRecord& area) {
+  bool named = false;
   if (area.name().empty() && isServedByMaximus(area)) {
     ++state.numbersAdded;
-    name = newName(console, store, state, area);
+    named = newName(console, store, state, area);
   }
   if (state.visited++ % 25 != 0) {
     console.meter().tick("  Memory ", freeMemoryK(), "K  Numbers ", state.numbersAdded, state.numbersAdded % 5 == 0);
   }
-  return name;
+  return named;
 }
 
 }  // namespace
@@ -97,14 +121,14 @@ bool numberAreas(Console& console, AreaStore& store, std::span<const std::string
   console.outLine("<Area Numbering> ");
   if (given == NamesGiven::Stored) {
     store.forEach([&](AreaRecord& area) {
-      if (auto name = numberArea(console, store, state, area)) area.setName(*name);
+      if (numberArea(console, store, state, area)) area.setName(state.name);
     });
   } else {
     // Nothing is written: a walk that reads what a name is made of.
     constexpr std::uint16_t kTexts =
         StoredTexts::Name | StoredTexts::Tag | StoredTexts::Group | StoredTexts::NumberTemplate;
     store.forEachReading(kTexts, [&](const AreaRecord& area) {
-      if (auto name = numberArea(console, store, state, area)) store.enterName(*name, area.recordNo());
+      if (numberArea(console, store, state, area)) store.enterName(state.name, area.recordNo());
     });
   }
   console.meter().finish();

@@ -263,8 +263,7 @@ std::optional<std::int32_t> HashIndex::findInRuns(std::uint64_t hash, std::strin
   return std::nullopt;
 }
 
-std::optional<std::int32_t> HashIndex::find(std::string_view key) {
-  const std::uint64_t hash = hashKey(key);
+std::optional<std::int32_t> HashIndex::find(std::string_view key, std::uint64_t hash) {
   if (const Pending* pending = findPending(hash, key)) return pending->value;
   return findInRuns(hash, key);
 }
@@ -272,12 +271,11 @@ std::optional<std::int32_t> HashIndex::find(std::string_view key) {
 bool HashIndex::insertIfAbsent(std::string_view key, std::int32_t value) {
   const std::uint64_t hash = hashKey(key);
   if (findPending(hash, key) || findInRuns(hash, key)) return false;
-  insertAbsent(key, value);
+  insertAbsent(key, value, hash);
   return true;
 }
 
-void HashIndex::insertAbsent(std::string_view key, std::int32_t value) {
-  const std::uint64_t hash = hashKey(key);
+void HashIndex::insertAbsent(std::string_view key, std::int32_t value, std::uint64_t hash) {
   pending_.push_back({hash, value, static_cast<std::uint32_t>(pendingKeys_.size()),
                       static_cast<std::uint32_t>(key.size())});
   pendingKeys_.append(key);

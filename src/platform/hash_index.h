@@ -35,8 +35,12 @@ class HashIndex {
   // keeps its old value.
   bool insertIfAbsent(std::string_view key, std::int32_t value);
   // Enters a key the caller has just found absent (with nothing entered since).
-  void insertAbsent(std::string_view key, std::int32_t value);
-  std::optional<std::int32_t> find(std::string_view key);
+  void insertAbsent(std::string_view key, std::int32_t value) { insertAbsent(key, value, hashKey(key)); }
+  std::optional<std::int32_t> find(std::string_view key) { return find(key, hashKey(key)); }
+  // The same with the key's hashKey() given, for a caller that looks a key up
+  // and then enters it.
+  void insertAbsent(std::string_view key, std::int32_t value, std::uint64_t hash);
+  std::optional<std::int32_t> find(std::string_view key, std::uint64_t hash);
 
   // Empty while everything has worked; the first failure's reason otherwise.
   const std::string& error() const { return error_; }
