@@ -17,8 +17,10 @@ constexpr std::size_t kEntryHeader = 16;
 constexpr std::size_t kBlockTarget = 1024;
 // Inserts wait in memory and go to the file as one sorted run per batch.
 constexpr std::size_t kPendingLimit = 4096;
-// More runs than this are merged into one, so that a lookup looks at few.
-constexpr std::size_t kMaxRuns = 8;
+// More runs than this are merged into one. A lookup reads only from the runs
+// whose filters may hold its key, so runs can pile up a while before the
+// rewriting that a merge costs is worth it.
+constexpr std::size_t kMaxRuns = 32;
 constexpr std::uint64_t kBloomBitsPerEntry = 12;
 // Runs are written, merged and read through in chunks of about this size.
 constexpr std::size_t kIoChunk = 16 * 1024;
@@ -107,9 +109,11 @@ class HashIndex::RunWriter {
  public:
   RunWriter(HashIndex& index, std::uint64_t entries) : index_(index), position_(index.fileEnd_) {
     run_.entries = entries;
+    run_.bloom.assign(bloomWords(entries), 0);
   }
 
   void add(std::uint64_t hash, std::int32_t value, std::string_view key) {
+    setBloom(run_.bloom, hash);
     if (blockSize_ == 0) run_.blocks.push_back({hash, position_ + buffer_.size(), 0});
     ByteWriter writer = ByteWriter::appending(buffer_, kEntryHeader + key.size());
     writer.u32(static_cast<std::uint32_t>(hash));
@@ -249,6 +253,8 @@ bool HashIndex::readBlocks(const Run& run, std::size_t first, std::size_t last) 
 std::optional<std::int32_t> HashIndex::findInRuns(std::uint64_t hash, std::string_view key) {
   if (!mayContain(hash)) return std::nullopt;
   for (const Run& run : runs_) {
+    // A key is in one run only: the other runs' filters mostly say so.
+    if (!inBloom(run.bloom, hash)) continue;
     const auto after = std::upper_bound(run.blocks.begin(), run.blocks.end(), hash,
                                         [](std::uint64_t h, const Block& block) { return h < block.firstHash; });
     if (after == run.blocks.begin()) continue;

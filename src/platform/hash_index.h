@@ -5,8 +5,9 @@
 // Inserts gather in memory and go to the file as sorted runs, ordered by a
 // 64-bit hash of the key; runs are merged into one as they pile up. Memory holds
 // a Bloom filter over all keys, which answers for most absent keys without a
-// read, and for each run the first hash of each of its blocks of about 1 KB, so
-// a lookup reads one block a run.
+// read, and for each run a filter of its own and the first hash of each of its
+// blocks of about 1 KB, so that a lookup mostly reads one block of the one run
+// that has the key.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,7 @@ class HashIndex {
   struct Run {
     std::uint64_t entries = 0;
     std::vector<Block> blocks;
+    std::vector<std::uint64_t> bloom;  // over the run's keys
   };
   // An entry waiting in memory; its key is kept in pendingKeys_.
   struct Pending {

@@ -45,13 +45,13 @@ TEST(HashIndex, KeepsTheFirstValueOfEveryKeyExactly) {
   EXPECT_FALSE(testing::fileExists(folder.file("idx")));
 }
 
-// Enough keys, short and long, to split pages and grow the directory and the
-// filter many times over: every key still leads to its first value.
-TEST(HashIndex, FindsEveryKeyThroughSplitsAndGrowth) {
+// Enough keys, short and long, to write more runs than are kept unmerged and to
+// grow the filter many times over: every key still leads to its first value.
+TEST(HashIndex, FindsEveryKeyThroughMergesAndGrowth) {
   TestFolder folder;
   auto index = newIndex(folder);
   const auto keyOf = [](int i) { return (i % 50 == 0 ? std::string(300, 'L') : "KEY") + std::to_string(i); };
-  constexpr int kKeys = 60000;
+  constexpr int kKeys = 150000;
   for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(index->insertIfAbsent(keyOf(i), i)) << i;
   for (int i = 0; i < kKeys; i += 7) EXPECT_FALSE(index->insertIfAbsent(keyOf(i), -i));
   for (int i = 0; i < kKeys; ++i) {
