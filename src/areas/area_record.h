@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "areas/levels_and_keys.h"
+#include "platform/text.h"
 
 namespace varno {
 
@@ -118,6 +119,16 @@ class AreaRecord {
   void setNodeList(std::string_view nodes) {
     touch();
     nodeList_.assign(nodes);
+  }
+  // Adds a node to the list, and the blank that follows each.
+  void appendNode(std::string_view node, bool upperCase = false) {
+    touch();
+    const std::size_t at = nodeList_.size();
+    nodeList_.append(node);
+    if (upperCase) {
+      for (std::size_t i = at; i < nodeList_.size(); ++i) nodeList_[i] = toUpperAscii(nodeList_[i]);
+    }
+    nodeList_ += ' ';
   }
   void setOriginText(std::string_view text) {
     touch();

@@ -16,17 +16,17 @@ std::int16_t toInt16(std::int64_t value) {
                                                             std::numeric_limits<std::int16_t>::max()));
 }
 
-// One option word of an area line, already upper-cased; anything else is ignored.
-void applyAreaOption(const RunSettings& settings, AreaRecord& area, const std::string& option) {
+// One option word of an area line, in any letter case; anything else is ignored.
+void applyAreaOption(const RunSettings& settings, AreaRecord& area, std::string_view option) {
   if (option.starts_with("-$")) {
     area.setFlag(AreaFlags::SquishFormat, true);
-    if (option.starts_with("-$D")) area.setRenum(toInt16(leadingInteger(textAfter(option, 3))), 0);
-    if (option.starts_with("-$M")) area.setRenum(0, toInt16(leadingInteger(textAfter(option, 3))));
+    if (startsWithUpperAscii(option, "-$D")) area.setRenum(toInt16(leadingInteger(textAfter(option, 3))), 0);
+    if (startsWithUpperAscii(option, "-$M")) area.setRenum(0, toInt16(leadingInteger(textAfter(option, 3))));
   } else if (option.starts_with("-0")) {
     area.setFlag(AreaFlags::PassThru, true);
-  } else if (option.starts_with("-S")) {
+  } else if (startsWithUpperAscii(option, "-S")) {
     area.setFlag(AreaFlags::Priv, false);
-  } else if (option.starts_with("-P")) {
+  } else if (startsWithUpperAscii(option, "-P")) {
     area.setOrigin(addressPosition(settings, textAfter(option, 2)), "");
   }
 }
@@ -84,18 +84,15 @@ void defineArea(Run& run, WordReader& words, AreaKind kind) {
   area.setTag(tag);
   area.setPath(words.next());
 
-  std::string word(words.next());
+  std::string_view word = words.next();
   while (!word.empty() && word.front() == '-') {
-    applyAreaOption(run.settings, area, toUpperAscii(word));
+    applyAreaOption(run.settings, area, word);
     word = words.next();
   }
-  std::string nodes;
-  if (!word.empty()) nodes = toUpperAscii(word) + " ";
-  for (std::string_view node = words.next(); !node.empty(); node = words.next()) {
-    nodes.append(node);
-    nodes += ' ';
-  }
-  area.setNodeList(std::move(nodes));
+  // The first node as the tosser writes it, upper-cased; the others as they stand.
+  area.setNodeList("");
+  if (!word.empty()) area.appendNode(word, true);
+  for (std::string_view node = words.next(); !node.empty(); node = words.next()) area.appendNode(node);
 }
 
 void addAddress(Run& run, WordReader& words) {

@@ -153,9 +153,9 @@ void processLine(Run& run, std::string_view line) {
 
 void dispatchDirective(Run& run, std::string_view text) {
   WordReader words(trimBlanks(text));
-  const std::string keyword = toUpperAscii(words.next());
+  const std::string_view keyword = words.next();
   for (const Directive& directive : kDirectives) {
-    if (directive.keyword == keyword) {
+    if (equalsIgnoringCaseAscii(keyword, directive.keyword)) {
       directive.handler(run, words);
       return;
     }

@@ -19,6 +19,14 @@ std::string toUpperAscii(std::string_view text) {
   return upper;
 }
 
+bool startsWithUpperAscii(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (toUpperAscii(text[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
 bool equalsIgnoringCaseAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

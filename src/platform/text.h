@@ -14,6 +14,8 @@ std::string_view trimBlanks(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 char toUpperAscii(char c);
 bool equalsIgnoringCaseAscii(std::string_view a, std::string_view b);
+// Whether `text` begins with `prefix`, given in upper case, letter case aside.
+bool startsWithUpperAscii(std::string_view text, std::string_view prefix);
 
 // Removes the first occurrence of `what` from `text`; an empty `what` removes nothing.
 void eraseFirst(std::string& text, std::string_view what);
