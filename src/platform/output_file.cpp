@@ -15,6 +15,22 @@ namespace varno {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+// A replacing output is synced to the disk before it takes the target's name.
+// Its pages start on their way to the disk every this many bytes, while the
+// rest is being made, so that the final sync has little left to wait for.
+constexpr std::uint64_t kWritebackChunk = 1024 * 1024;
+
+// Starts writing the range to the disk without waiting for it; only a hint,
+// where the system has it.
+void startWriteback(int fd, std::uint64_t from, std::uint64_t size) {
+#if defined(__linux__)
+  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)size;
+#endif
+}
 
 // The mode a replaced file keeps: its own when it exists, else what a fresh
 // file would get under the current umask.
@@ -67,6 +83,7 @@ bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd, const
   error_.clear();
   buffer_.clear();
   size_ = 0;
+  flushed_ = writebackFrom_ = 0;
   mode_ = mode;
   target_ = path;
   preview_ = preview;
@@ -123,6 +140,11 @@ void OutputFile::flushBuffer(bool wholeLinesOnly) {
     done += static_cast<std::size_t>(wrote);
   }
   buffer_.erase(0, ok() ? end : buffer_.size());
+  flushed_ += done;
+  if (mode_ == Mode::Replace && !preview_.dryRun && flushed_ - writebackFrom_ >= kWritebackChunk) {
+    startWriteback(fd_, writebackFrom_, flushed_ - writebackFrom_);
+    writebackFrom_ = flushed_;
+  }
 }
 
 void OutputFile::write(std::string_view text) {

@@ -85,6 +85,8 @@ class OutputFile {
   std::string buffer_;
   std::string error_;
   std::uint64_t size_ = 0;
+  std::uint64_t flushed_ = 0;        // bytes written to the descriptor
+  std::uint64_t writebackFrom_ = 0;  // Replace: the first byte not yet sent on to the disk
 };
 
 }  // namespace varno
