@@ -15,6 +15,15 @@ namespace {
 
 constexpr std::int32_t kCounterLimit = 10000;
 
+// What expanding a template takes, worked out once for the run of areas that
+// share it: most templates hold no tag, and then only the group goes in.
+struct TemplatePlan {
+  std::string numberTemplate;
+  bool valid = false;
+  bool holdsTag = false;  // "%T" or "%t"
+  std::size_t groupAt = std::string::npos;
+};
+
 // The counter state, carried from one area to the next within the run. Every
 // number below a prefix's next counter is taken (the counter passes only numbers
 // that are taken or that it gives, and nothing is freed while numbering runs), so
@@ -24,6 +33,7 @@ struct NumberingState {
   std::int32_t numbersAdded = 0;
   std::int32_t visited = 0;
   bool allNamed = true;
+  TemplatePlan plan;
   std::string prefix;  // of the area being named
   std::string name;    // the name it gets
   // The last prefix numbered with a counter and its counter: areas in a row
@@ -54,9 +64,19 @@ std::string abbreviatedTag(std::string_view tag) {
   return abbreviation;
 }
 
-void expandPrefix(const AreaRecord& area, std::string& prefix) {
-  prefix = area.numberTemplate();
-  if (prefix.find('%') == std::string::npos) return;
+void expandPrefix(const AreaRecord& area, TemplatePlan& plan, std::string& prefix) {
+  const std::string& numberTemplate = area.numberTemplate();
+  if (!plan.valid || plan.numberTemplate != numberTemplate) {
+    plan.numberTemplate = numberTemplate;
+    plan.valid = true;
+    plan.holdsTag = numberTemplate.find("%T") != std::string::npos || numberTemplate.find("%t") != std::string::npos;
+    plan.groupAt = numberTemplate.find("%g");
+  }
+  prefix = numberTemplate;
+  if (!plan.holdsTag) {
+    if (plan.groupAt != std::string::npos) prefix.replace(plan.groupAt, 2, area.group());
+    return;
+  }
   replaceFirst(prefix, "%T", area.tag());
   if (prefix.find("%t") != std::string::npos) replaceFirst(prefix, "%t", abbreviatedTag(area.tag()));
   replaceFirst(prefix, "%g", area.group());
@@ -67,7 +87,7 @@ void expandPrefix(const AreaRecord& area, std::string& prefix) {
 bool newName(Console& console, AreaStore& store, NumberingState& state, const AreaRecord& area) {
   std::string& prefix = state.prefix;
   std::string& name = state.name;
-  expandPrefix(area, prefix);
+  expandPrefix(area, state.plan, prefix);
   std::size_t counterAt = prefix.find("%#");
   if (counterAt == std::string::npos) {
     if (!store.nameExists(prefix)) {
