@@ -129,7 +129,7 @@ void readConfigurationFile(Run& run, const std::string& fileName) {
   run.fileName = fileName;
   run.settings.configFiles.push_back(fileName);
   run.lineNumber = 0;
-  std::string line;
+  std::string_view line;
   while (reader.next(line)) {
     ++run.lineNumber;
     processLine(run, line);

@@ -1,5 +1,7 @@
 #include "outputs/batch_files.h"
 
+#include <charconv>
+
 #include "areas/area_classes.h"
 #include "platform/dos_path.h"
 #include "platform/free_memory.h"
@@ -65,6 +67,56 @@ std::string expandBatchLine(std::string_view format, const AreaRecord& area) {
   return line;
 }
 
+BatchLineFormat::BatchLineFormat(std::string_view format) : format_(format) {
+  constexpr std::string_view kCodes = "nitgposd";
+  std::size_t from = 0;
+  for (std::size_t at = format_.find('%'); at != std::string::npos; at = format_.find('%', from)) {
+    if (at + 1 >= format_.size() || kCodes.find(format_[at + 1]) == std::string_view::npos) {
+      onePass_ = false;
+      return;
+    }
+    pieces_.push_back({from, at - from, format_[at + 1]});
+    from = at + 2;
+  }
+  pieces_.push_back({from, format_.size() - from, 0});
+}
+
+void BatchLineFormat::expand(const AreaRecord& area, std::string& line) const {
+  if (onePass_) {
+    const auto valueOf = [&area](char code, char (&digits)[16]) -> std::string_view {
+      const auto number = [&digits](std::int64_t value) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return std::string_view(digits, static_cast<std::size_t>(end - digits));
+      };
+      switch (code) {
+        case 'n': return area.name();
+        case 'i': return area.description();
+        case 't': return area.tag();
+        case 'g': return area.group();
+        case 'p': return area.path();
+        case 'o': return number(area.originAddress());
+        case 's': return number(area.renumMax());
+        default: return number(area.renumDays());
+      }
+    };
+    line.clear();
+    char digits[16];
+    bool clean = true;
+    for (const Piece& piece : pieces_) {
+      line.append(format_, piece.from, piece.size);
+      if (piece.code == 0) continue;
+      const std::string_view value = valueOf(piece.code, digits);
+      if (value.find('%') != std::string_view::npos) {
+        clean = false;
+        break;
+      }
+      line.append(value);
+    }
+    if (clean) return;
+  }
+  line = expandBatchLine(format_, area);
+}
+
 bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups) {
   bool allWritten = true;
   // Both counts run on from one group to the next.
@@ -80,10 +132,13 @@ bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, co
       continue;
     }
     const BatchFilter filter(group.filter);
+    const BatchLineFormat format(group.lineFormat);
+    std::string line;
     store.forEach([&](AreaRecord& area) {
       if (group.kindLetters.find(batchKindLetter(area.kind())) != std::string_view::npos &&
           filter.keeps(area)) {
-        file.writeLine(expandBatchLine(group.lineFormat, area));
+        format.expand(area, line);
+        file.writeLine(line);
         ++written;
       }
       if (visited++ % 5 == 0) console.meter().tick("Areas: ", visited, " written ", written, true);

@@ -49,6 +49,28 @@ class BatchFilter {
 // is never rescanned for its own code but is for the codes after it.
 std::string expandBatchLine(std::string_view format, const AreaRecord& area);
 
+// A line format worked out once for a group. When every "%" in it starts one of
+// the codes and no value put in holds a "%", no value can be rescanned into a
+// code and one pass gives what expandBatchLine gives; otherwise expandBatchLine
+// makes the line.
+class BatchLineFormat {
+ public:
+  explicit BatchLineFormat(std::string_view format);
+  // The line for the area, in place of what `line` held.
+  void expand(const AreaRecord& area, std::string& line) const;
+
+ private:
+  // Text of the format from `from`, `size` bytes, then the code (0: none).
+  struct Piece {
+    std::size_t from;
+    std::size_t size;
+    char code;
+  };
+  std::string format_;
+  std::vector<Piece> pieces_;
+  bool onePass_ = true;
+};
+
 // False when a batch file could not be opened or written completely; the other
 // groups are still written.
 bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups);

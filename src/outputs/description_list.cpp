@@ -36,14 +36,34 @@ void checkScratch(const std::string& error) {
   }
 }
 
+// The tag of a list line, upper-cased, and its description: the line without
+// the tag, blanks trimmed (a tab after the tag stays part of the description).
+// The description is a view into the line or into `scratch`. False when the
+// line names no area.
+bool parseListLine(std::string_view line, std::string& tag, std::string_view& description, std::string& scratch) {
+  const std::string_view word = firstWord(line);
+  if (word.empty() || !isAsciiLetterOrDigit(word.front())) return false;
+  tag.assign(word);
+  for (char& c : tag) c = toUpperAscii(c);
+  const auto wordAt = static_cast<std::size_t>(word.data() - line.data());
+  if (wordAt == 0) {
+    description = trimBlanks(line.substr(word.size()));
+  } else {
+    // What stood before the tag stays, blanks aside.
+    scratch.assign(line.substr(0, wordAt));
+    scratch.append(line.substr(wordAt + word.size()));
+    description = trimBlanks(scratch);
+  }
+  return true;
+}
+
 // A line of the list on file: the hash of its tag and its number as the key,
 // then the tag's size, the tag and the description.
-void addLine(std::string& batch, std::uint32_t number, const ListedDescription& listed) {
-  ByteWriter writer =
-      RunFile::addRecord(batch, hashKey(listed.tag), number, 4 + listed.tag.size() + listed.description.size());
-  writer.u32(static_cast<std::uint32_t>(listed.tag.size()));
-  writer.raw(listed.tag);
-  writer.raw(listed.description);
+void addLine(std::string& batch, std::uint32_t number, std::string_view tag, std::string_view description) {
+  ByteWriter writer = RunFile::addRecord(batch, hashKey(tag), number, 4 + tag.size() + description.size());
+  writer.u32(static_cast<std::uint32_t>(tag.size()));
+  writer.raw(tag);
+  writer.raw(description);
 }
 
 std::string_view lineTag(std::string_view line) {
@@ -113,12 +133,11 @@ std::int32_t joinLinesToAreas(Console& console, RunFile& lines, RunFile& tags, D
 }  // namespace
 
 std::optional<ListedDescription> parseDescriptionLine(std::string_view line) {
-  const std::string_view word = firstWord(line);
-  if (word.empty() || !isAsciiLetterOrDigit(word.front())) return std::nullopt;
-  // Only blanks are trimmed: a tab after the tag stays part of the description.
-  std::string rest(line);
-  eraseFirst(rest, word);
-  return ListedDescription{toUpperAscii(word), std::string(trimBlanks(rest))};
+  ListedDescription listed;
+  std::string_view description;
+  if (!parseListLine(line, listed.tag, description, listed.description)) return std::nullopt;
+  listed.description.assign(description);
+  return listed;
 }
 
 void readDescriptionList(Console& console, AreaStore& store, const std::string& fileName) {
@@ -134,15 +153,17 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   RunFile lines(store.folder());
   checkScratch(lines.error());
   std::string batch;
-  std::string line;
+  std::string_view line;
+  std::string tag;
+  std::string_view description;
+  std::string scratch;
   std::int64_t linesRead = 0;
   std::uint32_t listed = 0;
   while (reader.next(line)) {
     ++linesRead;
     console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", 0, true);
-    const std::optional<ListedDescription> description = parseDescriptionLine(line);
-    if (!description) continue;
-    addLine(batch, listed++, *description);
+    if (!parseListLine(line, tag, description, scratch)) continue;
+    addLine(batch, listed++, tag, description);
     if (batch.size() >= kBatchBytes) lines.addRun(batch);
   }
   const int readError = errno;

@@ -54,13 +54,20 @@ bool LineReader::fill() {
 }
 
 bool LineReader::next(std::string& line) {
+  std::string_view view;
+  if (!next(view)) return false;
+  line.assign(view);
+  return true;
+}
+
+bool LineReader::next(std::string_view& line) {
   std::size_t searchFrom = position_;
   for (;;) {
     const auto lf = buffer_.find('\n', searchFrom);
     if (lf != std::string::npos) {
       std::size_t end = lf;
       if (end > position_ && buffer_[end - 1] == '\r') --end;
-      line.assign(buffer_, position_, end - position_);
+      line = std::string_view(buffer_).substr(position_, end - position_);
       position_ = lf + 1;
       return true;
     }
@@ -69,7 +76,7 @@ bool LineReader::next(std::string& line) {
     searchFrom = position_ + scanned;
   }
   if (position_ >= buffer_.size()) return false;
-  line.assign(buffer_, position_, std::string::npos);
+  line = std::string_view(buffer_).substr(position_);
   position_ = buffer_.size();
   return true;
 }

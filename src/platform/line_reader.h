@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace varno {
 
@@ -21,6 +22,8 @@ class LineReader {
   // The next line without its line end; false at the end of the file or on a
   // read error (see failed()).
   bool next(std::string& line);
+  // The same as a view into the reader's buffer, valid until the next call.
+  bool next(std::string_view& line);
 
   bool failed() const { return failed_; }
   void close();

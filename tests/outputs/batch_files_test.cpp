@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/run_outputs.h"
 #include "support/captured_console.h"
 #include "support/test_folder.h"
@@ -72,6 +74,31 @@ TEST(BatchLineTest, CodesAreReplacedInOrderWithoutRescanning) {
   EXPECT_EQ(expandBatchLine("%g %o %s %d", area), "G -1 500 30");
   EXPECT_EQ(expandBatchLine("%N %x %% 100%", area), "%N %x %% 100%");
   EXPECT_EQ(expandBatchLine("%o %s %d", AreaRecord()), "0 0 0");
+}
+
+// The one-pass expansion a group works out must give what the code-by-code
+// replacement gives, whatever "%" the format and the values hold.
+TEST(BatchLineTest, AFormatWorkedOutOnceGivesTheSameLines) {
+  const std::vector<std::string> formatPieces = {"%n", "%i", "%t", "%g", "%p", "%o", "%s", "%d",
+                                                 "%",  "%%", "x",  " ",  "%x", "%N"};
+  const std::vector<std::string> values = {"", "a", "%t", "%", "100%done", "N%i", "G", "%%n", "p%"};
+  std::mt19937 random(12);
+  const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string format;
+    for (int i = static_cast<int>(random() % 6); i >= 0; --i) format += pick(formatPieces);
+    AreaRecord area;
+    area.setName(pick(values));
+    area.setDescription(pick(values), DescPriority::List);
+    area.setTag(pick(values));
+    area.setGroup(pick(values));
+    area.setPath(pick(values));
+    area.setOrigin(static_cast<std::int16_t>(random() % 5) - 1, "");
+    area.setRenum(static_cast<std::int16_t>(random() % 400), static_cast<std::int16_t>(random() % 400));
+    std::string line = "left over";
+    BatchLineFormat(format).expand(area, line);
+    ASSERT_EQ(line, expandBatchLine(format, area)) << "format " << format;
+  }
 }
 
 class BatchFilesTest : public ::testing::Test {
