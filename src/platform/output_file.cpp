@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -75,13 +76,21 @@ OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::fail(const std::string& what) {
   if (error_.empty()) error_ = what + ": " + std::strerror(errno);
+  room_ = 0;
 }
 
 bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd, const OutputPreview& preview) {
+  const bool opened = openFile(path, mode, lineEnd, preview);
+  room_ = opened && ok() ? kBufferSize : 0;
+  return opened;
+}
+
+bool OutputFile::openFile(const std::string& path, Mode mode, LineEnd lineEnd, const OutputPreview& preview) {
   discard();
   lineEnd_ = lineEnd == LineEnd::Lf ? "\n" : "\r\n";
   error_.clear();
-  buffer_.clear();
+  buffer_.resize(kBufferSize);
+  used_ = 0;
   size_ = 0;
   flushed_ = writebackFrom_ = 0;
   mode_ = mode;
@@ -123,9 +132,9 @@ bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd, const
 // Appends go out in whole lines until the end, so that a file cut off by the
 // system between two writes still ends with a whole line.
 void OutputFile::flushBuffer(bool wholeLinesOnly) {
-  std::size_t end = buffer_.size();
+  std::size_t end = used_;
   if (wholeLinesOnly && mode_ == Mode::Append) {
-    const auto lastLineEnd = buffer_.rfind('\n');
+    const auto lastLineEnd = std::string_view(buffer_.data(), used_).rfind('\n');
     end = lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1;
   }
   std::size_t done = 0;
@@ -139,7 +148,13 @@ void OutputFile::flushBuffer(bool wholeLinesOnly) {
     }
     done += static_cast<std::size_t>(wrote);
   }
-  buffer_.erase(0, ok() ? end : buffer_.size());
+  if (ok()) {
+    std::memmove(buffer_.data(), buffer_.data() + end, used_ - end);
+    used_ -= end;
+  } else {
+    used_ = 0;
+  }
+  room_ = fd_ >= 0 && ok() && used_ < kBufferSize ? kBufferSize - used_ : 0;
   flushed_ += done;
   if (mode_ == Mode::Replace && !preview_.dryRun && flushed_ - writebackFrom_ >= kWritebackChunk) {
     startWriteback(fd_, writebackFrom_, flushed_ - writebackFrom_);
@@ -147,16 +162,19 @@ void OutputFile::flushBuffer(bool wholeLinesOnly) {
   }
 }
 
-void OutputFile::write(std::string_view text) {
+// A write that fills the buffer (or finds the file failed or closed).
+void OutputFile::writeSlow(std::string_view text) {
   if (fd_ < 0 || !ok()) return;
-  buffer_.append(text);
+  // Appending keeps a line that is longer than the buffer whole.
+  if (used_ + text.size() > buffer_.size()) buffer_.resize(std::max(2 * buffer_.size(), used_ + text.size()));
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
   size_ += text.size();
-  if (buffer_.size() >= kBufferSize) flushBuffer(true);
-}
-
-void OutputFile::writeLine(std::string_view text) {
-  write(text);
-  write(lineEnd_);
+  if (used_ >= kBufferSize) {
+    flushBuffer(true);
+  } else {
+    room_ = kBufferSize - used_;
+  }
 }
 
 // A dry run fails where the real one would fail to begin: a folder or file it
@@ -253,6 +271,7 @@ void OutputFile::discard() {
 void OutputFile::closeAndRelease() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  room_ = 0;
   releaseTemporaryFile(temporarySlot_);
   releaseAppend(appendSlot_);
   temporarySlot_ = appendSlot_ = -1;

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,21 @@ class OutputFile {
   ~OutputFile();  // unfinished: the target is left (or put back) as it was
 
   bool open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::Crlf, const OutputPreview& preview = {});
-  void write(std::string_view text);
-  void writeLine(std::string_view text);  // the text and the line end
+  void write(std::string_view text) {
+    // Most writes fit in the buffer: a copy and nothing else.
+    if (text.size() < room_) {
+      std::memcpy(buffer_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+      room_ -= text.size();
+      size_ += text.size();
+      return;
+    }
+    writeSlow(text);
+  }
+  void writeLine(std::string_view text) {  // the text and the line end
+    write(text);
+    write(lineEnd_);
+  }
 
   // Writes out what is buffered and closes; in Replace mode moves the new content
   // into place (not in a dry run). False when anything failed since open(); see
@@ -62,6 +76,8 @@ class OutputFile {
   const std::string& error() const { return error_; }
 
  private:
+  bool openFile(const std::string& path, Mode mode, LineEnd lineEnd, const OutputPreview& preview);
+  void writeSlow(std::string_view text);
   void flushBuffer(bool wholeLinesOnly);
   void fail(const std::string& what);
   void discard();
@@ -82,7 +98,9 @@ class OutputFile {
   bool created_ = false;    // Append: the file did not exist before
   int temporarySlot_ = -1;
   int appendSlot_ = -1;
-  std::string buffer_;
+  std::string buffer_;     // its first used_ bytes wait to be written
+  std::size_t used_ = 0;
+  std::size_t room_ = 0;   // what fits before the buffer is written out; 0 when closed or failed
   std::string error_;
   std::uint64_t size_ = 0;
   std::uint64_t flushed_ = 0;        // bytes written to the descriptor
