@@ -43,24 +43,78 @@ ByteWriter RunFile::addRecord(std::string& batch, std::uint64_t key1, std::uint3
   return writer;
 }
 
+namespace {
+
+// A record of a batch being sorted: its key and its place in the batch.
+struct Entry {
+  std::uint64_t key1;
+  std::uint32_t key2;
+  std::uint32_t index;
+  std::string_view record;
+};
+
+bool before(const Entry& a, const Entry& b) {
+  if (a.key1 != b.key1) return a.key1 < b.key1;
+  return a.key2 != b.key2 ? a.key2 < b.key2 : a.index < b.index;
+}
+
+// By key, and in the order added among equal keys. The first keys are hashes
+// or record numbers, spread over their range: dealt out by their place in it,
+// in the order added, they leave buckets of about one record, which an
+// insertion sort finishes; a crowded bucket (many equal first keys) is sorted
+// as a whole.
+void sortEntries(std::vector<Entry>& entries, std::vector<Entry>& dealt) {
+  constexpr std::size_t kFewest = 64;
+  constexpr std::size_t kCrowded = 32;
+  if (entries.size() < kFewest) {
+    std::sort(entries.begin(), entries.end(), before);
+    return;
+  }
+  std::uint64_t low = entries.front().key1;
+  std::uint64_t high = low;
+  for (const Entry& entry : entries) {
+    low = std::min(low, entry.key1);
+    high = std::max(high, entry.key1);
+  }
+  int bucketBits = 1;
+  while (bucketBits < 16 && (std::size_t{1} << bucketBits) < entries.size()) ++bucketBits;
+  const int spanBits = high == low ? 0 : 64 - __builtin_clzll(high - low);
+  const int shift = std::max(0, spanBits - bucketBits);
+  const auto bucketOf = [&](const Entry& entry) { return static_cast<std::size_t>((entry.key1 - low) >> shift); };
+  std::vector<std::uint32_t> next((std::size_t{1} << bucketBits) + 1, 0);
+  for (const Entry& entry : entries) ++next[bucketOf(entry) + 1];
+  for (std::size_t bucket = 1; bucket < next.size(); ++bucket) next[bucket] += next[bucket - 1];
+  std::vector<std::uint32_t> starts(next.begin(), next.end());
+  dealt.resize(entries.size());
+  for (const Entry& entry : entries) dealt[next[bucketOf(entry)]++] = entry;
+  for (std::size_t bucket = 0; bucket + 1 < starts.size(); ++bucket) {
+    const auto first = dealt.begin() + starts[bucket];
+    const auto last = dealt.begin() + starts[bucket + 1];
+    if (last - first > static_cast<std::ptrdiff_t>(kCrowded)) {
+      std::sort(first, last, before);
+      continue;
+    }
+    for (auto at = first + 1; at < last; ++at) {
+      const Entry entry = *at;
+      auto to = at;
+      for (; to > first && before(entry, *(to - 1)); --to) *to = *(to - 1);
+      *to = entry;
+    }
+  }
+  entries.swap(dealt);
+}
+
+}  // namespace
+
 void RunFile::addRun(std::string& batch) {
-  // By key, and in the order added among equal keys.
-  struct Entry {
-    std::uint64_t key1;
-    std::uint32_t key2;
-    std::uint32_t index;
-    std::string_view record;
-  };
   std::vector<Entry> entries;
   std::string_view record;
   for (std::size_t at = 0; framedAt(batch, at, record);
        at = static_cast<std::size_t>(record.data() - batch.data()) + record.size()) {
     entries.push_back({recordKey1(record), recordKey2(record), static_cast<std::uint32_t>(entries.size()), record});
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.key1 != b.key1) return a.key1 < b.key1;
-    return a.key2 != b.key2 ? a.key2 < b.key2 : a.index < b.index;
-  });
+  std::vector<Entry> dealt;
+  sortEntries(entries, dealt);
   const std::uint64_t start = fileEnd_;
   const auto flush = [this] {
     if (error_.empty() && !file_.writeAt(fileEnd_, sorted_.data(), sorted_.size())) fail("cannot write");
