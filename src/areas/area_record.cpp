@@ -37,7 +37,10 @@ void AreaRecord::appendQuotedDescription(std::string& out) const {
   const std::size_t start = out.size() + 1;
   out += '"';
   out += description_;
-  std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '"', '\'');
+  // Descriptions seldom hold a quote: a look for one is cheaper than a pass.
+  if (description_.find('"') != std::string::npos) {
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '"', '\'');
+  }
   out += '"';
 }
 
