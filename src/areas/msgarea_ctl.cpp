@@ -199,7 +199,10 @@ bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, co
     std::string line;
     std::int32_t visited = 0;
     std::int32_t written = 0;
-    store.forEach([&](AreaRecord& area) {
+    // A block holds everything but the node list and what numbering is made of.
+    constexpr std::uint16_t kTexts = StoredTexts::All & ~(StoredTexts::NodeList | StoredTexts::Group |
+                                                          StoredTexts::NumberTemplate);
+    store.forEachReading(kTexts, [&](const AreaRecord& area) {
       if (isWrittenForMaximus(area)) {
         ++written;
         if (grammar.maxVersion == 3) warnForMaximus3(console, shownName, area);

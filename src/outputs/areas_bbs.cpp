@@ -37,7 +37,9 @@ std::string areasBbsLine(const AreaRecord& area) {
 std::int32_t writeEchoAreaLines(AreaStore& store, const LineSink& out, ProgressMeter& meter) {
   std::int32_t written = 0;
   std::int32_t visited = 0;
-  store.forEach([&](AreaRecord& area) {
+  // A line holds the path, the tag and the node list.
+  constexpr std::uint16_t kTexts = StoredTexts::Path | StoredTexts::Tag | StoredTexts::NodeList;
+  store.forEachReading(kTexts, [&](const AreaRecord& area) {
     if (isAreasBbsArea(area)) {
       out(areasBbsLine(area));
       ++written;

@@ -134,7 +134,10 @@ bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, co
     const BatchFilter filter(group.filter);
     const BatchLineFormat format(group.lineFormat);
     std::string line;
-    store.forEach([&](AreaRecord& area) {
+    // Every text a code puts in, whatever the format: a value may bring in codes.
+    constexpr std::uint16_t kTexts = StoredTexts::Name | StoredTexts::Description | StoredTexts::Tag |
+                                     StoredTexts::Group | StoredTexts::Path;
+    store.forEachReading(kTexts, [&](const AreaRecord& area) {
       if (group.kindLetters.find(batchKindLetter(area.kind())) != std::string_view::npos &&
           filter.keeps(area)) {
         format.expand(area, line);
