@@ -173,6 +173,54 @@ bool AreaRecord::readSlot(std::string_view in, std::uint16_t texts) {
   return reader.ok();
 }
 
+namespace {
+
+// The size of the stored form at the start of `in`; 0 when it does not end
+// within. Passes over the fields in the order writeSlot writes them.
+std::size_t storedFormSize(std::string_view in) {
+  ByteReader reader(in);
+  reader.u32();       // flags
+  reader.skipText();  // name
+  reader.i16();       // privilege level
+  reader.u32();       // keys
+  reader.i16();       // renumbering days
+  reader.i16();       // renumbering maximum
+  reader.skipText();  // node list
+  reader.i16();       // origin address
+  reader.skipText();  // origin text
+  reader.skipText();  // description
+  reader.skipText();  // tag
+  reader.i16();       // description priority
+  reader.skipText();  // path
+  reader.skipText();  // group
+  reader.skipText();  // numbering template
+  reader.u16();       // defined in file
+  reader.u32();       // defined on line
+  if (reader.i16() != 0) {
+    const std::uint32_t count = reader.u32();
+    for (std::uint32_t i = 0; i < count && reader.ok(); ++i) reader.skipText();
+  }
+  return reader.ok() ? reader.position() : 0;
+}
+
+}  // namespace
+
+bool AreaRecord::renameStored(char* form, std::size_t room, std::string_view name) {
+  const std::string_view in(form, room);
+  const std::size_t size = storedFormSize(in);
+  if (size == 0) return false;
+  ByteReader reader(in);
+  reader.u32();  // flags; the name follows
+  const std::size_t nameAt = reader.position();
+  reader.skipText();
+  const std::size_t nameEnd = reader.position();
+  const std::size_t newText = storedStringSize(name);
+  if (size - (nameEnd - nameAt) + newText > room) return false;
+  std::memmove(form + nameAt + newText, form + nameEnd, size - nameEnd);
+  ByteWriter(form + nameAt).text(name);
+  return true;
+}
+
 bool AreaRecord::peekStoredTag(std::string_view in, std::string_view& tag) {
   ByteReader reader(in);
   reader.u32();

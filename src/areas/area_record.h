@@ -176,6 +176,10 @@ class AreaRecord {
   // The tag alone, read in place from the start of a stored form; false when
   // the bytes end before it.
   static bool peekStoredTag(std::string_view in, std::string_view& tag);
+  // Puts a new name into the stored form at the start of the `room` bytes at
+  // `form`, moving what follows it; false, and nothing changed, when the form
+  // would no longer fit or does not end within the room.
+  static bool renameStored(char* form, std::size_t room, std::string_view name);
 
  private:
   friend class AreaStore;

@@ -148,6 +148,24 @@ void AreaStore::enterName(std::string_view name, std::int32_t recordNo) {
   checkIndex(Key::Name);
 }
 
+void AreaStore::storeName(std::int32_t recordNo, std::string_view name) {
+  const std::uint64_t at = cellAt(recordNo);
+  if (at == kNoOffset) damaged(recordNo);
+  // The common case: the cell is in the walk's window and has room for the name.
+  if (Window* window = windowAt(at)) {
+    char* cell = window->bytes.data() + (at - window->start);
+    if (AreaRecord::renameStored(cell + kCellHeader, capacityIn(cell), name)) {
+      window->dirty = true;
+      enterName(name, recordNo);
+      return;
+    }
+  }
+  AreaRecord record;
+  decodeInto(recordNo, record);
+  record.setName(name);
+  writeBack(record);
+}
+
 // Enters the tags of the records committed since the last look-up by tag, in
 // record order, so that each tag keeps its first record. A run that never looks
 // an area up by tag never builds the tag index.

@@ -62,6 +62,10 @@ class AreaStore {
   // Enters a name for a record in the name index without storing it in the
   // record; the first record entered or released with a name keeps it.
   void enterName(std::string_view name, std::int32_t recordNo);
+  // Gives a record a name, as a release of it renamed would (stored, and
+  // entered in the name index), without loading it: for a reading walk, whose
+  // record in hand keeps its old name.
+  void storeName(std::int32_t recordNo, std::string_view name);
   std::optional<AreaRecord> findByName(std::string_view name);
   std::optional<AreaRecord> findByTag(std::string_view tag);
   // Visits every record's number and tag in record order, the tag read in place

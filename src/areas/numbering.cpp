@@ -139,18 +139,17 @@ bool numberAreas(Console& console, AreaStore& store, std::span<const std::string
   NumberingState state;
   state.configFiles = configFiles;
   console.outLine("<Area Numbering> ");
-  if (given == NamesGiven::Stored) {
-    store.forEach([&](AreaRecord& area) {
-      if (numberArea(console, store, state, area)) area.setName(state.name);
-    });
-  } else {
-    // Nothing is written: a walk that reads what a name is made of.
-    constexpr std::uint16_t kTexts =
-        StoredTexts::Name | StoredTexts::Tag | StoredTexts::Group | StoredTexts::NumberTemplate;
-    store.forEachReading(kTexts, [&](const AreaRecord& area) {
-      if (numberArea(console, store, state, area)) store.enterName(state.name, area.recordNo());
-    });
-  }
+  // A walk that reads what a name is made of; a name given is stored (or only
+  // entered in the index) right away, before the next area asks for one.
+  constexpr std::uint16_t kTexts = StoredTexts::Name | StoredTexts::Tag | StoredTexts::Group | StoredTexts::NumberTemplate;
+  store.forEachReading(kTexts, [&](const AreaRecord& area) {
+    if (!numberArea(console, store, state, area)) return;
+    if (given == NamesGiven::Stored) {
+      store.storeName(area.recordNo(), state.name);
+    } else {
+      store.enterName(state.name, area.recordNo());
+    }
+  });
   console.meter().finish();
   console.out(state.numbersAdded);
   console.outLine(" area numbers added.                 ");

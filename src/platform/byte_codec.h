@@ -113,6 +113,7 @@ class ByteReader {
     if (take(size)) position_ += size;
   }
   bool ok() const { return ok_; }
+  std::size_t position() const { return position_; }
 
  private:
   std::size_t textSize() {

@@ -277,6 +277,40 @@ TEST_F(AreaStoreTest, KeepsEveryRecordThroughGrowthMovesAndWalks) {
   EXPECT_EQ(visited, static_cast<int>(expected.size()) - 1);
 }
 
+// Names given during a reading walk: short ones go into the cell, long ones
+// move the record; every other field stays, and the index finds each name.
+TEST_F(AreaStoreTest, NamesGivenDuringAReadingWalkAreStoredWhole) {
+  std::string links;
+  for (int i = 0; i < 8000; ++i) links += "2:5020/" + std::to_string(i) + " ";  // a cell larger than a window
+  const std::vector<std::string> names = {"01", "", std::string(300, 'N'), "A1", std::string(70000, 'L'), "Z"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    AreaRecord area;
+    area.setTag("T" + std::to_string(i));
+    area.setNodeList(i == 3 ? links : "1:1/1 ");
+    area.setDescription("D" + std::to_string(i), DescPriority::List);
+    area.editExtraLines().push_back("Style Quote");
+    store.commit(std::move(area));
+  }
+  store.forEachReading(StoredTexts::Name, [&](const AreaRecord& area) {
+    store.storeName(area.recordNo(), names[static_cast<std::size_t>(area.recordNo()) - 1]);
+  });
+  store.forEach([&](AreaRecord& area) {
+    const auto i = static_cast<std::size_t>(area.recordNo()) - 1;
+    EXPECT_EQ(area.name(), names[i]) << i;
+    EXPECT_EQ(area.tag(), "T" + std::to_string(i));
+    EXPECT_EQ(area.nodeList(), i == 3 ? links : "1:1/1 ");
+    EXPECT_EQ(area.description(), "D" + std::to_string(i));
+    ASSERT_TRUE(area.extraLines().has_value());
+    EXPECT_EQ(*area.extraLines(), (ExtraLines{"Style Quote"}));
+  });
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!names[i].empty()) {
+      EXPECT_EQ(store.findByName(names[i])->recordNo(), static_cast<std::int32_t>(i) + 1);
+    }
+  }
+  EXPECT_TRUE(store.nameExists(""));
+}
+
 TEST_F(AreaStoreTest, CountsBeyondSixteenBits) {
   for (int i = 0; i < 40000; ++i) commitArea(std::to_string(i));
   EXPECT_EQ(store.areaCount(), 40000);
