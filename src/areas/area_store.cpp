@@ -284,7 +284,7 @@ AreaStore::Window* AreaStore::loadWindow(std::uint64_t at) {
 // a walk, the window moves on to it), or read on its own.
 std::string_view AreaStore::storedForm(std::int32_t recordNo, bool walking) {
   const std::uint64_t at = cellAt(recordNo);
-  if (at == kNoOffset) damaged(recordNo);
+  if (at >= fileEnd_) damaged(recordNo);
   Window* window = windowAt(at);
   if (!window && walking) window = loadWindow(at);
   if (window) {
