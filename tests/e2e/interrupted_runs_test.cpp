@@ -130,10 +130,13 @@ TEST(InterruptedRuns, EveryOutputIsOldOrNewAndTheNextRunCleansUp) {
     const Files afterCut = filesIn(folder.path());
     expectOldOrNew(afterCut);
     if (outcome.status != 0 && cut.signalNumber != SIGKILL) {
-      // A signal it could catch: the run cleaned up after itself.
+      // A signal it could catch: the run cleaned up after itself. The batch file
+      // is put back as it was, unless the run had finished appending to it
+      // before the signal came (a short run may be that far by then).
       EXPECT_EQ(outcome.status, 128 + cut.signalNumber);
       EXPECT_EQ(leftovers(afterCut), std::vector<std::string>{});
-      EXPECT_EQ(afterCut.at("ECHOES.TXT"), inputFiles().at("ECHOES.TXT"));
+      const std::string& batch = afterCut.at("ECHOES.TXT");
+      EXPECT_TRUE(batch == inputFiles().at("ECHOES.TXT") || batch == completeRun().at("ECHOES.TXT"));
     }
 
     writeFile(folder.file("ECHOES.TXT"), inputFiles().at("ECHOES.TXT"));
