@@ -221,6 +221,28 @@ bool AreaRecord::renameStored(char* form, std::size_t room, std::string_view nam
   return true;
 }
 
+bool AreaRecord::locateStoredDescription(std::string_view in, StoredDescription& where) {
+  where.formSize = storedFormSize(in);
+  if (where.formSize == 0) return false;
+  ByteReader reader(in);
+  reader.u32();
+  reader.skipText();  // name
+  reader.i16();
+  reader.u32();
+  reader.i16();
+  reader.i16();
+  reader.skipText();  // node list
+  reader.i16();
+  reader.skipText();  // origin text
+  where.textAt = reader.position();
+  reader.view(where.text);
+  where.textEnd = reader.position();
+  reader.skipText();  // tag
+  where.priorityAt = reader.position();
+  where.priority = reader.i16();
+  return reader.ok();
+}
+
 bool AreaRecord::peekStoredTag(std::string_view in, std::string_view& tag) {
   ByteReader reader(in);
   reader.u32();

@@ -180,6 +180,18 @@ class AreaRecord {
   // `form`, moving what follows it; false, and nothing changed, when the form
   // would no longer fit or does not end within the room.
   static bool renameStored(char* form, std::size_t room, std::string_view name);
+  // Where a stored form keeps its description (length included) and the
+  // description's priority, and how long the form is.
+  struct StoredDescription {
+    std::size_t textAt = 0;
+    std::size_t textEnd = 0;
+    std::size_t priorityAt = 0;
+    std::size_t formSize = 0;
+    std::string_view text;
+    std::int16_t priority = 0;
+  };
+  // False when the form does not end within `in`.
+  static bool locateStoredDescription(std::string_view in, StoredDescription& where);
 
  private:
   friend class AreaStore;

@@ -379,6 +379,26 @@ std::uint64_t AreaStore::appendCell(const AreaRecord& record, std::size_t size) 
   return at;
 }
 
+// Gives the record a new cell at the end of the file holding `form`, its stored
+// form (which must not lie in a window).
+void AreaStore::moveFormToEnd(std::int32_t recordNo, std::string_view form) {
+  const std::uint64_t old = cellAt(recordNo);
+  if (old != kNoOffset) liveBytes_ -= kCellHeader + capacityAt(old);
+  const std::uint64_t cell = cellSizeFor(form.size());
+  std::uint64_t at = 0;
+  if (char* room = roomAtEnd(cell, at)) {
+    putCapacity(room, cell - kCellHeader);
+    std::memcpy(room + kCellHeader, form.data(), form.size());
+  } else {
+    cellCopy_.assign(kCellHeader, '\0');
+    putCapacity(cellCopy_.data(), cell - kCellHeader);
+    cellCopy_.append(form);
+    cellCopy_.resize(static_cast<std::size_t>(cell));
+    if (!data_.writeAt(at, cellCopy_.data(), cellCopy_.size())) scratchFailure(kDataFile, std::strerror(errno));
+  }
+  placeCell(recordNo, at);
+}
+
 // Copies the record's cell as it is to the end of the file.
 void AreaStore::moveCellToEnd(std::int32_t recordNo) {
   cellCopy_.assign(storedForm(recordNo, true));
@@ -448,23 +468,31 @@ std::optional<AreaRecord> AreaStore::findByTag(std::string_view tag) {
   return load(*recordNo);
 }
 
+// Where a stretch of visits that writes every record of it anew at the end of
+// the file begins, or 0 when the visits are too few for that. Most records of
+// the stretch visited: records that grow then leave no dead cells among the
+// live ones for later walks to read past. The records since the last such
+// stretch go too when they are fewer than this stretch, so that stretches that
+// follow each other leave no gaps.
+std::int32_t AreaStore::movingStretchFrom(std::span<const std::int32_t> recordNos) {
+  const std::int32_t first = recordNos.front();
+  const std::int32_t last = recordNos.back();
+  if (first < 1 || last >= nextRecordNo_ || recordNos.size() * 2 < static_cast<std::size_t>(last - first) + 1) {
+    return 0;
+  }
+  std::int32_t from = first;
+  if (movedThrough_ < first && first - movedThrough_ <= last - first + 1) from = movedThrough_ + 1;
+  movedThrough_ = last;
+  return from;
+}
+
 void AreaStore::forEachOf(std::span<const std::int32_t> recordNos,
                           const std::function<void(AreaRecord&, std::size_t)>& visit) {
   if (recordNos.empty()) return;
-  const std::int32_t first = recordNos.front();
-  const std::int32_t last = recordNos.back();
   AreaRecord record;
-  // Most records of the stretch visited: every record in it is written anew at
-  // the end of the file, in order, so that records that grow leave no dead
-  // cells among the live ones for later walks to read past.
-  if (first >= 1 && last < nextRecordNo_ && recordNos.size() * 2 >= static_cast<std::size_t>(last - first) + 1) {
-    // The records since the last such stretch go too when they are fewer than
-    // this stretch: stretches that follow each other leave no gaps.
-    std::int32_t from = first;
-    if (movedThrough_ < first && first - movedThrough_ <= last - first + 1) from = movedThrough_ + 1;
-    movedThrough_ = last;
+  if (const std::int32_t from = movingStretchFrom(recordNos)) {
     std::size_t i = 0;
-    for (std::int32_t n = from; n <= last; ++n) {
+    for (std::int32_t n = from; n <= recordNos.back(); ++n) {
       if (recordNos[i] != n) {
         moveCellToEnd(n);
         continue;
@@ -491,6 +519,48 @@ void AreaStore::forEachOf(std::span<const std::int32_t> recordNos,
     visit(record, i);
   }
   writeBack(record);
+}
+
+void AreaStore::describeEach(std::span<const std::int32_t> recordNos, std::span<const std::string_view> descriptions,
+                             std::int16_t priority) {
+  if (recordNos.empty()) return;
+  const std::int32_t from = movingStretchFrom(recordNos);
+  if (from == 0) {
+    forEachOf(recordNos, [&](AreaRecord& area, std::size_t i) { area.setDescription(descriptions[i], priority); });
+    return;
+  }
+  // Every record of the stretch moves: the description goes straight into the
+  // stored form on its way, without decoding the rest of the record.
+  std::size_t i = 0;
+  for (std::int32_t n = from; n <= recordNos.back(); ++n) {
+    if (recordNos[i] != n) {
+      moveCellToEnd(n);
+      continue;
+    }
+    const std::string_view form = storedForm(n, true);
+    AreaRecord::StoredDescription where;
+    if (!AreaRecord::locateStoredDescription(form, where)) damaged(n);
+    std::string_view text = where.text;
+    std::int16_t current = where.priority;
+    bool changed = false;
+    for (; i < recordNos.size() && recordNos[i] == n; ++i) {
+      if (priority >= current && !descriptions[i].empty()) {
+        text = descriptions[i];
+        current = priority;
+        changed = true;
+      }
+    }
+    if (!changed) {
+      moveCellToEnd(n);
+      continue;
+    }
+    form_.assign(form.substr(0, where.textAt));
+    ByteWriter::appending(form_, storedStringSize(text)).text(text);
+    const std::size_t priorityAt = form_.size() + (where.priorityAt - where.textEnd);
+    form_.append(form.substr(where.textEnd, where.formSize - where.textEnd));
+    ByteWriter(form_.data() + priorityAt).i16(current);
+    moveFormToEnd(n, form_);
+  }
 }
 
 // Moved cells leave dead bytes behind, which walks read past. A walk that had

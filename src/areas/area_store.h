@@ -89,6 +89,12 @@ class AreaStore {
   void forEachOf(std::span<const std::int32_t> recordNos,
                  const std::function<void(AreaRecord&, std::size_t mention)>& visit);
 
+  // Gives each record numbered (ascending; a number may repeat, the later
+  // description then coming later) its description, as a visit that called
+  // setDescription(description, priority) would.
+  void describeEach(std::span<const std::int32_t> recordNos, std::span<const std::string_view> descriptions,
+                    std::int16_t priority);
+
   std::int32_t areaCount() const { return nextRecordNo_ - 1; }
 
   // The folder that holds the scratch files.
@@ -120,6 +126,8 @@ class AreaStore {
   char* roomAtEnd(std::uint64_t cell, std::uint64_t& at);
   std::uint64_t appendCell(const AreaRecord& record, std::size_t size);
   void moveCellToEnd(std::int32_t recordNo);
+  void moveFormToEnd(std::int32_t recordNo, std::string_view form);
+  std::int32_t movingStretchFrom(std::span<const std::int32_t> recordNos);
   bool walkMovesCells();
   void walkEnded(bool movedCells);
   Window* windowAt(std::uint64_t at);

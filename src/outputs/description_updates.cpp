@@ -31,11 +31,14 @@ void DescriptionUpdates::applyAll(AreaStore& store) {
   std::vector<std::int32_t> recordNos;
   std::string texts;
   std::vector<std::size_t> textEnds;
+  std::vector<std::string_view> descriptions;
   const auto give = [&] {
-    store.forEachOf(recordNos, [&](AreaRecord& area, std::size_t i) {
+    descriptions.clear();
+    for (std::size_t i = 0; i < textEnds.size(); ++i) {
       const std::size_t from = i == 0 ? 0 : textEnds[i - 1];
-      area.setDescription(std::string_view(texts).substr(from, textEnds[i] - from), DescPriority::List);
-    });
+      descriptions.push_back(std::string_view(texts).substr(from, textEnds[i] - from));
+    }
+    store.describeEach(recordNos, descriptions, DescPriority::List);
     recordNos.clear();
     texts.clear();
     textEnds.clear();

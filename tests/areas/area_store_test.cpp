@@ -311,6 +311,51 @@ TEST_F(AreaStoreTest, NamesGivenDuringAReadingWalkAreStoredWhole) {
   EXPECT_TRUE(store.nameExists(""));
 }
 
+// Descriptions given to most of a stretch go into the stored forms directly;
+// the records must come out as visits calling setDescription leave them:
+// higher priorities kept, empty texts passed over, the last of repeats winning.
+TEST(AreaStoreDescriptions, GivenInPlaceAsVisitsWouldGiveThem) {
+  testing::TestFolder folders[2];
+  AreaStore stores[2];
+  for (int s = 0; s < 2; ++s) stores[s].open(folders[s].path());
+  std::mt19937 random(77);
+  const auto text = [&] {
+    const int kind = static_cast<int>(random() % 10);
+    return kind == 0 ? std::string() : std::string(kind == 1 ? 70000 : random() % 90, static_cast<char>('a' + random() % 26));
+  };
+  for (int n = 1; n <= 600; ++n) {
+    AreaRecord area;
+    area.setTag("T" + std::to_string(n));
+    area.setNodeList(std::string(random() % 60, 'n'));
+    area.setDescription(text(), static_cast<std::int16_t>(random() % 4));
+    if (n % 7 == 0) area.editExtraLines().push_back("Style Quote");
+    for (AreaStore& store : stores) store.commit(area);
+  }
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::int32_t> numbers;
+    std::vector<std::string> texts;
+    const int count = round % 3 == 0 ? 20 : 400;
+    const int from = static_cast<int>(random() % 180) + 1;  // the stretch ends by record 600
+    const int span = round % 3 == 0 ? 600 - from : 420;
+    for (int i = 0; i < count; ++i) numbers.push_back(from + static_cast<int>(random() % static_cast<unsigned>(span)));
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t i = 0; i < numbers.size(); ++i) texts.push_back(text());
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    stores[0].describeEach(numbers, views, DescPriority::List);
+    stores[1].forEachOf(numbers, [&](AreaRecord& area, std::size_t i) { area.setDescription(texts[i], DescPriority::List); });
+  }
+  std::vector<std::string> seen[2];
+  for (int s = 0; s < 2; ++s) {
+    stores[s].forEach([&](AreaRecord& area) {
+      seen[s].push_back(area.tag() + "|" + area.nodeList() + "|" + area.description() + "|" +
+                        std::to_string(area.descPriority()) + "|" + std::to_string(area.extraLines().has_value()));
+    });
+    stores[s].close();
+  }
+  ASSERT_EQ(seen[0].size(), 600u);
+  for (std::size_t i = 0; i < seen[0].size(); ++i) ASSERT_EQ(seen[0][i], seen[1][i]) << i;
+}
+
 TEST_F(AreaStoreTest, CountsBeyondSixteenBits) {
   for (int i = 0; i < 40000; ++i) commitArea(std::to_string(i));
   EXPECT_EQ(store.areaCount(), 40000);
