@@ -175,10 +175,9 @@ bool AreaRecord::readSlot(std::string_view in, std::uint16_t texts) {
 
 namespace {
 
-// The size of the stored form at the start of `in`; 0 when it does not end
-// within. Passes over the fields in the order writeSlot writes them.
-std::size_t storedFormSize(std::string_view in) {
-  ByteReader reader(in);
+// Passes over the fields of a stored form in the order writeSlot writes them,
+// up to the description.
+void skipToDescription(ByteReader& reader) {
   reader.u32();       // flags
   reader.skipText();  // name
   reader.i16();       // privilege level
@@ -188,6 +187,13 @@ std::size_t storedFormSize(std::string_view in) {
   reader.skipText();  // node list
   reader.i16();       // origin address
   reader.skipText();  // origin text
+}
+
+// The size of the stored form at the start of `in`; 0 when it does not end
+// within.
+std::size_t storedFormSize(std::string_view in) {
+  ByteReader reader(in);
+  skipToDescription(reader);
   reader.skipText();  // description
   reader.skipText();  // tag
   reader.i16();       // description priority
@@ -225,15 +231,7 @@ bool AreaRecord::locateStoredDescription(std::string_view in, StoredDescription&
   where.formSize = storedFormSize(in);
   if (where.formSize == 0) return false;
   ByteReader reader(in);
-  reader.u32();
-  reader.skipText();  // name
-  reader.i16();
-  reader.u32();
-  reader.i16();
-  reader.i16();
-  reader.skipText();  // node list
-  reader.i16();
-  reader.skipText();  // origin text
+  skipToDescription(reader);
   where.textAt = reader.position();
   reader.view(where.text);
   where.textEnd = reader.position();
@@ -245,15 +243,7 @@ bool AreaRecord::locateStoredDescription(std::string_view in, StoredDescription&
 
 bool AreaRecord::peekStoredTag(std::string_view in, std::string_view& tag) {
   ByteReader reader(in);
-  reader.u32();
-  reader.skipText();  // name
-  reader.i16();
-  reader.u32();
-  reader.i16();
-  reader.i16();
-  reader.skipText();  // node list
-  reader.i16();
-  reader.skipText();  // origin text
+  skipToDescription(reader);
   reader.skipText();  // description
   return reader.view(tag);
 }
