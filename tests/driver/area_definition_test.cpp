@@ -44,6 +44,25 @@ TEST_F(ConfigurationTest, TheFirstNodeIsUpperCasedAndTheOthersKeptAsWritten) {
   EXPECT_EQ(run.currentArea.kind(), AreaKind::Net);
 }
 
+// However the nodes are spaced, each is followed by exactly one blank.
+TEST_F(ConfigurationTest, NodesAreJoinedBySingleBlanksWhateverTheirSpacing) {
+  const struct {
+    const char* nodes;
+    const char* list;
+  } cases[] = {
+      {"a:1/1", "A:1/1 "},
+      {"a:1/1   ", "A:1/1 "},
+      {"a:1/1 b:2/2 c:3/3", "A:1/1 b:2/2 c:3/3 "},
+      {"a:1/1  b:2/2\tc:3/3 \t", "A:1/1 b:2/2 c:3/3 "},
+      {"a:1/1\t\tb:2/2   c:3/3", "A:1/1 b:2/2 c:3/3 "},
+      {"a:1/1 b:2/2 ", "A:1/1 b:2/2 "},
+  };
+  for (const auto& c : cases) {
+    read({std::string("ECHOAREA T C:\\T -$ ") + c.nodes});
+    EXPECT_EQ(run.currentArea.nodeList(), c.list) << c.nodes;
+  }
+}
+
 TEST_F(ConfigurationTest, RenumOptionsAreSixteenBitNumbersWithoutWrapping) {
   read({"ECHOAREA A C:\\A -$d30 -$m99999"});
   EXPECT_EQ(run.currentArea.renumDays(), 30);
