@@ -135,7 +135,8 @@ bool numberArea(Console& console, AreaStore& store, NumberingState& state, const
 
 }  // namespace
 
-bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles, NamesGiven given) {
+bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles, NamesGiven given,
+                 const std::function<void(const AreaRecord&)>& alongside) {
   NumberingState state;
   state.configFiles = configFiles;
   console.outLine("<Area Numbering> ");
@@ -143,12 +144,14 @@ bool numberAreas(Console& console, AreaStore& store, std::span<const std::string
   // entered in the index) right away, before the next area asks for one.
   constexpr std::uint16_t kTexts = StoredTexts::Name | StoredTexts::Tag | StoredTexts::Group | StoredTexts::NumberTemplate;
   store.forEachReading(kTexts, [&](const AreaRecord& area) {
-    if (!numberArea(console, store, state, area)) return;
-    if (given == NamesGiven::Stored) {
-      store.storeName(area.recordNo(), state.name);
-    } else {
-      store.enterName(state.name, area.recordNo());
+    if (numberArea(console, store, state, area)) {
+      if (given == NamesGiven::Stored) {
+        store.storeName(area.recordNo(), state.name);
+      } else {
+        store.enterName(state.name, area.recordNo());
+      }
     }
+    if (alongside) alongside(area);
   });
   console.meter().finish();
   console.out(state.numbersAdded);

@@ -4,6 +4,7 @@
 // per prefix and steps over names already taken.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -21,7 +22,11 @@ enum class NamesGiven { Stored, EnteredOnly };
 // False when an area could not be named: a prefix ran out of its 9999 numbers.
 // Such an area keeps an empty name and is reported on the console, with its
 // place among the configuration files.
+// `alongside`, when given, sees every area of the walk after it is numbered
+// (with its tag; its name as it was): a later phase that needs what the walk
+// reads anyway can gather it here.
 bool numberAreas(Console& console, AreaStore& store, std::span<const std::string> configFiles = {},
-                 NamesGiven given = NamesGiven::Stored);
+                 NamesGiven given = NamesGiven::Stored,
+                 const std::function<void(const AreaRecord&)>& alongside = {});
 
 }  // namespace varno

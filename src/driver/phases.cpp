@@ -1,5 +1,7 @@
 #include "driver/phases.h"
 
+#include <optional>
+
 #include "areas/area_dat.h"
 #include "areas/msgarea_ctl.h"
 #include "areas/numbering.h"
@@ -53,13 +55,17 @@ const Phase kPhases[] = {
      Separator::None},
     {Separator::Single, always,
      [](const PhaseInput& in) {
-       return numberAreas(in.console, in.store, in.settings.configFiles,
-                          namesAreRead(in) ? NamesGiven::Stored : NamesGiven::EnteredOnly);
+       const NamesGiven given = namesAreRead(in) ? NamesGiven::Stored : NamesGiven::EnteredOnly;
+       if (!in.storeTags) return numberAreas(in.console, in.store, in.settings.configFiles, given);
+       return numberAreas(in.console, in.store, in.settings.configFiles, given,
+                          [&in](const AreaRecord& area) { in.storeTags->add(area.recordNo(), area.tag()); });
      },
      Separator::None},
     {Separator::Single, [](const PhaseInput& in) { return !in.settings.descriptionLists.empty(); },
      [](const PhaseInput& in) {
-       for (const std::string& list : in.settings.descriptionLists) readDescriptionList(in.console, in.store, list);
+       for (const std::string& list : in.settings.descriptionLists) {
+         readDescriptionList(in.console, in.store, list, in.storeTags);
+       }
        return true;
      },
      Separator::None},
@@ -120,7 +126,15 @@ void printSeparator(Console& console, Separator separator) {
 
 }  // namespace
 
-bool runPhases(const PhaseInput& input) {
+bool runPhases(const PhaseInput& given) {
+  // The lists match their lines with every area's tag: numbering's walk, which
+  // comes first and reads every tag anyway, gathers them for all the lists.
+  PhaseInput input = given;
+  std::optional<StoreTags> storeTags;
+  if (!given.settings.descriptionLists.empty()) {
+    storeTags.emplace(given.store.folder());
+    input.storeTags = &*storeTags;
+  }
   bool allWritten = true;
   for (const Phase& phase : kPhases) {
     if (!phase.gate(input)) continue;

@@ -6,6 +6,7 @@
 
 #include "areas/area_store.h"
 #include "driver/run_settings.h"
+#include "outputs/description_list.h"
 #include "platform/console.h"
 #include "platform/run_outputs.h"
 
@@ -19,6 +20,9 @@ struct PhaseInput {
   const RunSettings& settings;
   std::int32_t areasRead;
   bool printSummary;
+  // The areas' tags for the description lists, gathered by numbering's walk
+  // (set by runPhases when there are lists).
+  StoreTags* storeTags = nullptr;
 };
 
 // False when an output could not be written or an area could not be named; the

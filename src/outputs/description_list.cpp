@@ -75,17 +75,6 @@ std::string_view lineDescription(std::string_view line) {
   return line.substr(RunFile::kKeySize + 4 + lineTag(line).size());
 }
 
-// Every area's tag in runs by its hash (the record number as the second key,
-// so the first area of a tag comes first).
-void sortStoreTags(AreaStore& store, RunFile& tags) {
-  std::string batch;
-  store.forEachTag([&](std::int32_t recordNo, std::string_view tag) {
-    if (tag.empty()) return;
-    RunFile::addRecord(batch, hashKey(tag), static_cast<std::uint32_t>(recordNo), tag.size()).raw(tag);
-    if (batch.size() >= kBatchBytes) tags.addRun(batch);
-  });
-  tags.addRun(batch);
-}
 
 // Both sides merged by hash, side by side: a line gets the first area whose tag
 // is its own. Returns how many lines named an area.
@@ -132,6 +121,20 @@ std::int32_t joinLinesToAreas(Console& console, RunFile& lines, RunFile& tags, D
 
 }  // namespace
 
+StoreTags::StoreTags(const std::string& folder) : runs_(folder) {}
+
+void StoreTags::add(std::int32_t recordNo, std::string_view tag) {
+  if (tag.empty()) return;
+  RunFile::addRecord(batch_, hashKey(tag), static_cast<std::uint32_t>(recordNo), tag.size()).raw(tag);
+  if (batch_.size() >= kBatchBytes) runs_.addRun(batch_);
+}
+
+RunFile& StoreTags::runs() {
+  runs_.addRun(batch_);
+  checkScratch(runs_.error());
+  return runs_;
+}
+
 std::optional<ListedDescription> parseDescriptionLine(std::string_view line) {
   ListedDescription listed;
   std::string_view description;
@@ -140,7 +143,7 @@ std::optional<ListedDescription> parseDescriptionLine(std::string_view line) {
   return listed;
 }
 
-void readDescriptionList(Console& console, AreaStore& store, const std::string& fileName) {
+void readDescriptionList(Console& console, AreaStore& store, const std::string& fileName, StoreTags* tags) {
   LineReader reader;
   if (!reader.open(fileName) && !reader.open(resolveDosPath(fileName))) {
     console.outLine("NA list: " + fileName + " not found. ");
@@ -169,14 +172,18 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   const int readError = errno;
   lines.addRun(batch);
   batch = std::string();
-  RunFile tags(store.folder());
-  checkScratch(tags.error());
-  sortStoreTags(store, tags);
+  std::optional<StoreTags> walked;
+  if (!tags) {
+    walked.emplace(store.folder());
+    store.forEachTag([&](std::int32_t recordNo, std::string_view tag) { walked->add(recordNo, tag); });
+    tags = &*walked;
+  }
+  RunFile& tagRuns = tags->runs();
   DescriptionUpdates updates(store.folder());
   checkScratch(updates.error());
-  const std::int32_t count = joinLinesToAreas(console, lines, tags, updates);
+  const std::int32_t count = joinLinesToAreas(console, lines, tagRuns, updates);
   checkScratch(lines.error());
-  checkScratch(tags.error());
+  checkScratch(tagRuns.error());
   updates.applyAll(store);
   checkScratch(updates.error());
   console.meter().finish();
