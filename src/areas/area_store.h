@@ -104,8 +104,9 @@ class AreaStore {
 
  private:
   enum class Key { Name, Tag };
-  // Consecutive whole cells held in memory; changes to them reach the file when
-  // the window is given up.
+  // Consecutive bytes of the data file, from the start of a cell, held in
+  // memory; it may end inside a cell, which it then does not hold. Changes to
+  // the cells it holds reach the file when the window is given up.
   struct Window {
     std::uint64_t start = 0;
     std::string bytes;  // the cells, from `start`
