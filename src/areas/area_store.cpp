@@ -362,20 +362,37 @@ char* AreaStore::roomAtEnd(std::uint64_t cell, std::uint64_t& at) {
   return tail->bytes.data() + offset;
 }
 
-// A new cell for the record at the end of the file; where it starts.
-std::uint64_t AreaStore::appendCell(const AreaRecord& record, std::size_t size) {
-  const std::uint64_t cell = cellSizeFor(size);
+// A new cell at the end of the file with `capacity` bytes of room, `content`
+// at their start; where it starts.
+std::uint64_t AreaStore::appendBytes(std::string_view content, std::uint64_t capacity) {
+  const std::uint64_t cell = kCellHeader + capacity;
   std::uint64_t at = 0;
   if (char* room = roomAtEnd(cell, at)) {
-    putCapacity(room, cell - kCellHeader);
-    record.writeSlot(room + kCellHeader);
+    putCapacity(room, capacity);
+    std::memcpy(room + kCellHeader, content.data(), content.size());
     return at;
   }
-  form_.assign(kCellHeader, '\0');
-  putCapacity(form_.data(), cell - kCellHeader);
-  record.writeSlot(form_);
-  form_.resize(static_cast<std::size_t>(cell));
-  if (!data_.writeAt(at, form_.data(), form_.size())) scratchFailure(kDataFile, std::strerror(errno));
+  std::string bytes(kCellHeader, '\0');
+  putCapacity(bytes.data(), capacity);
+  bytes.append(content);
+  bytes.resize(static_cast<std::size_t>(cell));
+  if (!data_.writeAt(at, bytes.data(), bytes.size())) scratchFailure(kDataFile, std::strerror(errno));
+  return at;
+}
+
+// A new cell for the record at the end of the file; where it starts.
+std::uint64_t AreaStore::appendCell(const AreaRecord& record, std::size_t size) {
+  const std::uint64_t capacity = cellSizeFor(size) - kCellHeader;
+  if (kCellHeader + capacity > kWindowBytes) {
+    form_.clear();
+    record.writeSlot(form_);
+    return appendBytes(form_, capacity);
+  }
+  // Encoded straight into the window.
+  std::uint64_t at = 0;
+  char* room = roomAtEnd(kCellHeader + capacity, at);
+  putCapacity(room, capacity);
+  record.writeSlot(room + kCellHeader);
   return at;
 }
 
@@ -384,36 +401,14 @@ std::uint64_t AreaStore::appendCell(const AreaRecord& record, std::size_t size) 
 void AreaStore::moveFormToEnd(std::int32_t recordNo, std::string_view form) {
   const std::uint64_t old = cellAt(recordNo);
   if (old != kNoOffset) liveBytes_ -= kCellHeader + capacityAt(old);
-  const std::uint64_t cell = cellSizeFor(form.size());
-  std::uint64_t at = 0;
-  if (char* room = roomAtEnd(cell, at)) {
-    putCapacity(room, cell - kCellHeader);
-    std::memcpy(room + kCellHeader, form.data(), form.size());
-  } else {
-    cellCopy_.assign(kCellHeader, '\0');
-    putCapacity(cellCopy_.data(), cell - kCellHeader);
-    cellCopy_.append(form);
-    cellCopy_.resize(static_cast<std::size_t>(cell));
-    if (!data_.writeAt(at, cellCopy_.data(), cellCopy_.size())) scratchFailure(kDataFile, std::strerror(errno));
-  }
-  placeCell(recordNo, at);
+  placeCell(recordNo, appendBytes(form, cellSizeFor(form.size()) - kCellHeader));
 }
 
 // Copies the record's cell as it is to the end of the file.
 void AreaStore::moveCellToEnd(std::int32_t recordNo) {
   cellCopy_.assign(storedForm(recordNo, true));
-  const std::uint64_t cell = kCellHeader + cellCopy_.size();
-  std::uint64_t at = 0;
-  if (char* room = roomAtEnd(cell, at)) {
-    putCapacity(room, cell - kCellHeader);
-    std::memcpy(room + kCellHeader, cellCopy_.data(), cellCopy_.size());
-  } else {
-    cellCopy_.insert(0, kCellHeader, '\0');
-    putCapacity(cellCopy_.data(), cell - kCellHeader);
-    if (!data_.writeAt(at, cellCopy_.data(), cellCopy_.size())) scratchFailure(kDataFile, std::strerror(errno));
-  }
-  liveBytes_ -= cell;
-  placeCell(recordNo, at);
+  liveBytes_ -= kCellHeader + cellCopy_.size();
+  placeCell(recordNo, appendBytes(cellCopy_, cellCopy_.size()));
 }
 
 // Fills the record from its cell.
@@ -486,21 +481,34 @@ std::int32_t AreaStore::movingStretchFrom(std::span<const std::int32_t> recordNo
   return from;
 }
 
+// Moves every record from `from` to the last one numbered to the end of the
+// file, in order: a record not numbered as it is, a numbered one through
+// `moveVisited(n, first, end)`, its mentions being recordNos[first, end).
+void AreaStore::moveStretch(std::int32_t from, std::span<const std::int32_t> recordNos,
+                            const std::function<void(std::int32_t, std::size_t, std::size_t)>& moveVisited) {
+  std::size_t first = 0;
+  for (std::int32_t n = from; n <= recordNos.back(); ++n) {
+    if (recordNos[first] != n) {
+      moveCellToEnd(n);
+      continue;
+    }
+    std::size_t end = first;
+    while (end < recordNos.size() && recordNos[end] == n) ++end;
+    moveVisited(n, first, end);
+    first = end;
+  }
+}
+
 void AreaStore::forEachOf(std::span<const std::int32_t> recordNos,
                           const std::function<void(AreaRecord&, std::size_t)>& visit) {
   if (recordNos.empty()) return;
   AreaRecord record;
   if (const std::int32_t from = movingStretchFrom(recordNos)) {
-    std::size_t i = 0;
-    for (std::int32_t n = from; n <= recordNos.back(); ++n) {
-      if (recordNos[i] != n) {
-        moveCellToEnd(n);
-        continue;
-      }
+    moveStretch(from, recordNos, [&](std::int32_t n, std::size_t first, std::size_t end) {
       decodeInto(n, record, StoredTexts::All, true);
-      for (; i < recordNos.size() && recordNos[i] == n; ++i) visit(record, i);
+      for (std::size_t i = first; i < end; ++i) visit(record, i);
       writeBack(record, true);
-    }
+    });
     return;
   }
   // A window is worth its read when a fair share of the records it may hold
@@ -531,19 +539,14 @@ void AreaStore::describeEach(std::span<const std::int32_t> recordNos, std::span<
   }
   // Every record of the stretch moves: the description goes straight into the
   // stored form on its way, without decoding the rest of the record.
-  std::size_t i = 0;
-  for (std::int32_t n = from; n <= recordNos.back(); ++n) {
-    if (recordNos[i] != n) {
-      moveCellToEnd(n);
-      continue;
-    }
+  moveStretch(from, recordNos, [&](std::int32_t n, std::size_t first, std::size_t end) {
     const std::string_view form = storedForm(n, true);
     AreaRecord::StoredDescription where;
     if (!AreaRecord::locateStoredDescription(form, where)) damaged(n);
     std::string_view text = where.text;
     std::int16_t current = where.priority;
     bool changed = false;
-    for (; i < recordNos.size() && recordNos[i] == n; ++i) {
+    for (std::size_t i = first; i < end; ++i) {
       if (priority >= current && !descriptions[i].empty()) {
         text = descriptions[i];
         current = priority;
@@ -552,7 +555,7 @@ void AreaStore::describeEach(std::span<const std::int32_t> recordNos, std::span<
     }
     if (!changed) {
       moveCellToEnd(n);
-      continue;
+      return;
     }
     form_.assign(form.substr(0, where.textAt));
     ByteWriter::appending(form_, storedStringSize(text)).text(text);
@@ -560,7 +563,7 @@ void AreaStore::describeEach(std::span<const std::int32_t> recordNos, std::span<
     form_.append(form.substr(where.textEnd, where.formSize - where.textEnd));
     ByteWriter(form_.data() + priorityAt).i16(current);
     moveFormToEnd(n, form_);
-  }
+  });
 }
 
 // Moved cells leave dead bytes behind, which walks read past. A walk that had

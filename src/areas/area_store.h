@@ -125,10 +125,13 @@ class AreaStore {
   std::uint32_t capacityAt(std::uint64_t at);
   void writeInPlace(std::uint64_t at, const AreaRecord& record, std::size_t size);
   char* roomAtEnd(std::uint64_t cell, std::uint64_t& at);
+  std::uint64_t appendBytes(std::string_view content, std::uint64_t capacity);
   std::uint64_t appendCell(const AreaRecord& record, std::size_t size);
   void moveCellToEnd(std::int32_t recordNo);
   void moveFormToEnd(std::int32_t recordNo, std::string_view form);
   std::int32_t movingStretchFrom(std::span<const std::int32_t> recordNos);
+  void moveStretch(std::int32_t from, std::span<const std::int32_t> recordNos,
+                   const std::function<void(std::int32_t, std::size_t, std::size_t)>& moveVisited);
   bool walkMovesCells();
   void walkEnded(bool movedCells);
   Window* windowAt(std::uint64_t at);

@@ -1,5 +1,6 @@
 #include "areas/numbering.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +17,10 @@ namespace {
 constexpr std::int32_t kCounterLimit = 10000;
 
 // What expanding a template takes, worked out once for the run of areas that
-// share it: most templates hold no tag, and then only the group goes in.
+// share it: most templates hold no tag, and then only the group goes in. (The
+// plan as made is that of the empty template.)
 struct TemplatePlan {
   std::string numberTemplate;
-  bool valid = false;
   bool holdsTag = false;  // "%T" or "%t"
   std::size_t groupAt = std::string::npos;
 };
@@ -46,14 +47,9 @@ struct NumberingState {
 // Appends the counter in decimal, with a "0" in front when it has one digit.
 void appendCounter(std::string& text, std::int32_t counter) {
   char digits[12];
-  int at = sizeof digits;
-  auto value = static_cast<std::uint32_t>(counter);
-  do {
-    digits[--at] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  if (sizeof digits - at == 1) digits[--at] = '0';
-  text.append(digits + at, sizeof digits - static_cast<std::size_t>(at));
+  const char* const end = std::to_chars(digits, digits + sizeof digits, counter).ptr;
+  if (end - digits == 1) text += '0';
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::string abbreviatedTag(std::string_view tag) {
@@ -66,9 +62,8 @@ std::string abbreviatedTag(std::string_view tag) {
 
 void expandPrefix(const AreaRecord& area, TemplatePlan& plan, std::string& prefix) {
   const std::string& numberTemplate = area.numberTemplate();
-  if (!plan.valid || plan.numberTemplate != numberTemplate) {
+  if (plan.numberTemplate != numberTemplate) {
     plan.numberTemplate = numberTemplate;
-    plan.valid = true;
     plan.holdsTag = numberTemplate.find("%T") != std::string::npos || numberTemplate.find("%t") != std::string::npos;
     plan.groupAt = numberTemplate.find("%g");
   }

@@ -1,5 +1,6 @@
 #include "driver/phases.h"
 
+#include <functional>
 #include <optional>
 
 #include "areas/area_dat.h"
@@ -55,10 +56,10 @@ const Phase kPhases[] = {
      Separator::None},
     {Separator::Single, always,
      [](const PhaseInput& in) {
-       const NamesGiven given = namesAreRead(in) ? NamesGiven::Stored : NamesGiven::EnteredOnly;
-       if (!in.storeTags) return numberAreas(in.console, in.store, in.settings.configFiles, given);
-       return numberAreas(in.console, in.store, in.settings.configFiles, given,
-                          [&in](const AreaRecord& area) { in.storeTags->add(area.recordNo(), area.tag()); });
+       std::function<void(const AreaRecord&)> gatherTags;
+       if (in.storeTags) gatherTags = [&in](const AreaRecord& area) { in.storeTags->add(area.recordNo(), area.tag()); };
+       return numberAreas(in.console, in.store, in.settings.configFiles,
+                          namesAreRead(in) ? NamesGiven::Stored : NamesGiven::EnteredOnly, gatherTags);
      },
      Separator::None},
     {Separator::Single, [](const PhaseInput& in) { return !in.settings.descriptionLists.empty(); },

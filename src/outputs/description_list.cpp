@@ -75,7 +75,6 @@ std::string_view lineDescription(std::string_view line) {
   return line.substr(RunFile::kKeySize + 4 + lineTag(line).size());
 }
 
-
 // Both sides merged by hash, side by side: a line gets the first area whose tag
 // is its own. Returns how many lines named an area.
 std::int32_t joinLinesToAreas(Console& console, RunFile& lines, RunFile& tags, DescriptionUpdates& updates) {

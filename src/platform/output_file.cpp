@@ -92,7 +92,7 @@ bool OutputFile::openFile(const std::string& path, Mode mode, LineEnd lineEnd, c
   buffer_.resize(kBufferSize);
   used_ = 0;
   size_ = 0;
-  flushed_ = writebackFrom_ = 0;
+  writebackFrom_ = 0;
   mode_ = mode;
   target_ = path;
   preview_ = preview;
@@ -155,10 +155,10 @@ void OutputFile::flushBuffer(bool wholeLinesOnly) {
     used_ = 0;
   }
   room_ = fd_ >= 0 && ok() && used_ < kBufferSize ? kBufferSize - used_ : 0;
-  flushed_ += done;
-  if (mode_ == Mode::Replace && !preview_.dryRun && flushed_ - writebackFrom_ >= kWritebackChunk) {
-    startWriteback(fd_, writebackFrom_, flushed_ - writebackFrom_);
-    writebackFrom_ = flushed_;
+  const std::uint64_t written = size_ - used_;
+  if (ok() && mode_ == Mode::Replace && !preview_.dryRun && written - writebackFrom_ >= kWritebackChunk) {
+    startWriteback(fd_, writebackFrom_, written - writebackFrom_);
+    writebackFrom_ = written;
   }
 }
 

@@ -103,7 +103,6 @@ class OutputFile {
   std::size_t room_ = 0;   // what fits before the buffer is written out; 0 when closed or failed
   std::string error_;
   std::uint64_t size_ = 0;
-  std::uint64_t flushed_ = 0;        // bytes written to the descriptor
   std::uint64_t writebackFrom_ = 0;  // Replace: the first byte not yet sent on to the disk
 };
 
