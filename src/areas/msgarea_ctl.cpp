@@ -191,28 +191,51 @@ std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area
   return lines;
 }
 
-bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName,
-                     const MsgAreaGrammar& grammar) {
-  const std::string shownName = toUpperAscii(fileName);
-  console.out("[MsgArea.Ctl]     ");
-  return writeFreshOutput(console, outputs, fileName, [&](OutputFile& out) {
-    std::string line;
-    std::int32_t visited = 0;
-    std::int32_t written = 0;
-    // A block holds everything but the node list and what numbering is made of.
-    constexpr std::uint16_t kTexts = StoredTexts::All & ~(StoredTexts::NodeList | StoredTexts::Group |
-                                                          StoredTexts::NumberTemplate);
-    store.forEachReading(kTexts, [&](const AreaRecord& area) {
-      if (isWrittenForMaximus(area)) {
-        ++written;
-        if (grammar.maxVersion == 3) warnForMaximus3(console, shownName, area);
-        writeAreaBlock(console, area, grammar, out, line);
-      }
-      if (visited % 10 == 0) console.meter().tick("  Memory ", freeMemoryK(), "K Areas ", written, visited % 20 == 0);
-      ++visited;
-    });
-    return written;
-  });
+namespace {
+
+// A block holds everything but the node list and what numbering is made of.
+constexpr std::uint16_t kBlockTexts =
+    StoredTexts::All & ~(StoredTexts::NodeList | StoredTexts::Group | StoredTexts::NumberTemplate);
+
+class MsgAreaCtlOutput : public AreaOutput {
+ public:
+  MsgAreaCtlOutput(Console& console, RunOutputs& outputs, const std::string& fileName, const MsgAreaGrammar& grammar)
+      : console_(console), outputs_(outputs), shownName_(toUpperAscii(fileName)), grammar_(grammar) {}
+
+  bool start(const std::string& fileName) {
+    console_.out("[MsgArea.Ctl]     ");
+    return file_.start(console_, outputs_, fileName);
+  }
+  std::uint16_t texts() const override { return kBlockTexts; }
+  void visit(const AreaRecord& area) override {
+    if (isWrittenForMaximus(area)) {
+      ++written_;
+      if (grammar_.maxVersion == 3) warnForMaximus3(console_, shownName_, area);
+      writeAreaBlock(console_, area, grammar_, file_.file(), line_);
+    }
+    if (visited_ % 10 == 0) console_.meter().tick("  Memory ", freeMemoryK(), "K Areas ", written_, visited_ % 20 == 0);
+    ++visited_;
+  }
+  bool end(Console& console) override { return file_.end(console, outputs_, written_); }
+
+ private:
+  Console& console_;
+  RunOutputs& outputs_;
+  const std::string shownName_;
+  const MsgAreaGrammar grammar_;
+  FreshOutput file_;
+  std::string line_;
+  std::int32_t visited_ = 0;
+  std::int32_t written_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AreaOutput> startMsgAreaCtl(Console& console, RunOutputs& outputs, const std::string& fileName,
+                                            const MsgAreaGrammar& grammar) {
+  auto output = std::make_unique<MsgAreaCtlOutput>(console, outputs, fileName, grammar);
+  if (!output->start(fileName)) return nullptr;
+  return output;
 }
 
 }  // namespace varno

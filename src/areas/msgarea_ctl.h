@@ -4,10 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "areas/area_output.h"
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "platform/console.h"
@@ -23,11 +25,13 @@ struct MsgAreaGrammar {
   std::vector<std::string> configFiles;
 };
 
-// False when the file could not be written completely (reported on the
-// console). For Maximus 3, what its area compiler would refuse or cut is
-// reported on standard error, area by area; the file is written all the same.
-bool writeMsgAreaCtl(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName,
-                     const MsgAreaGrammar& grammar);
+// Prints the label and saves the old file; the visits write the area blocks.
+// None, after an "ERROR: " message, when the output is to be left as it is;
+// its end() is false when the file could not be written completely. For
+// Maximus 3, what its area compiler would refuse or cut is reported on
+// standard error, area by area; the file is written all the same.
+std::unique_ptr<AreaOutput> startMsgAreaCtl(Console& console, RunOutputs& outputs, const std::string& fileName,
+                                            const MsgAreaGrammar& grammar);
 
 // The lines of an area's block, without their indentation. An area that allows
 // neither public nor private messages is reported on the console.

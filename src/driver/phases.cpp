@@ -1,9 +1,13 @@
 #include "driver/phases.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "areas/area_dat.h"
+#include "areas/area_output.h"
 #include "areas/msgarea_ctl.h"
 #include "areas/numbering.h"
 #include "driver/run_summary.h"
@@ -28,6 +32,10 @@ struct Phase {
   // False when the phase did not do all it should: the run ends with status 1.
   bool (*action)(const PhaseInput&);
   Separator after;
+  // Instead of an action, an output made in a reading walk of the store: the
+  // outputs of these phases share one walk (see runPhases). None, after its
+  // message, when the output is left as it is.
+  std::unique_ptr<AreaOutput> (*start)(const PhaseInput&, Console&) = nullptr;
 };
 
 bool always(const PhaseInput&) { return true; }
@@ -71,36 +79,36 @@ const Phase kPhases[] = {
      },
      Separator::None},
     {Separator::Double, always, nothing, Separator::None},
-    {Separator::None, [](const PhaseInput& in) { return !in.settings.areasBbsFile.empty(); },
-     [](const PhaseInput& in) {
-       return writeAreasBbs(in.console, in.outputs, in.store, in.settings.areasBbsFile, "Sysop", in.settings.defaultOrigin);
-     },
-     Separator::Single},
-    {Separator::None, [](const PhaseInput& in) { return !in.settings.msgAreaCtlFile.empty(); },
-     [](const PhaseInput& in) {
-       return writeMsgAreaCtl(in.console, in.outputs, in.store, in.settings.msgAreaCtlFile, grammarOf(in.settings));
-     },
-     Separator::Single},
-    {Separator::None, [](const PhaseInput& in) { return !in.settings.maxCtlFile.empty(); },
-     [](const PhaseInput& in) {
-       return writeMaxCtl(in.console, in.outputs, in.store, in.settings.addresses, in.settings.maxCtlFile);
-     },
-     Separator::Single},
-    {Separator::None, [](const PhaseInput& in) { return !in.settings.timedCfgFile.empty(); },
-     [](const PhaseInput& in) {
-       return writeTimedCfg(in.console, in.outputs, in.store, in.settings.addresses, in.settings.timedCfgFile);
-     },
-     Separator::Single},
-    {Separator::None, [](const PhaseInput& in) { return !in.settings.msgedCfgFile.empty(); },
-     [](const PhaseInput& in) {
-       return writeMsgedCfg(in.console, in.outputs, in.store, in.settings.addresses, in.settings.msgedCfgFile);
-     },
-     Separator::Single},
-    {Separator::None, [](const PhaseInput& in) { return !in.settings.goldedCfgFile.empty(); },
-     [](const PhaseInput& in) {
-       return writeGoldedCfg(in.console, in.outputs, in.store, in.settings.addresses, in.settings.goldedCfgFile);
-     },
-     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.areasBbsFile.empty(); }, nullptr,
+     Separator::Single,
+     [](const PhaseInput& in, Console& console) {
+       return startAreasBbs(console, in.outputs, in.settings.areasBbsFile, "Sysop", in.settings.defaultOrigin);
+     }},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.msgAreaCtlFile.empty(); }, nullptr,
+     Separator::Single,
+     [](const PhaseInput& in, Console& console) {
+       return startMsgAreaCtl(console, in.outputs, in.settings.msgAreaCtlFile, grammarOf(in.settings));
+     }},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.maxCtlFile.empty(); }, nullptr,
+     Separator::Single,
+     [](const PhaseInput& in, Console& console) {
+       return startMaxCtl(console, in.outputs, in.settings.addresses, in.settings.maxCtlFile);
+     }},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.timedCfgFile.empty(); }, nullptr,
+     Separator::Single,
+     [](const PhaseInput& in, Console& console) {
+       return startTimedCfg(console, in.outputs, in.settings.addresses, in.settings.timedCfgFile);
+     }},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.msgedCfgFile.empty(); }, nullptr,
+     Separator::Single,
+     [](const PhaseInput& in, Console& console) {
+       return startMsgedCfg(console, in.outputs, in.settings.addresses, in.settings.msgedCfgFile);
+     }},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.goldedCfgFile.empty(); }, nullptr,
+     Separator::Single,
+     [](const PhaseInput& in, Console& console) {
+       return startGoldedCfg(console, in.outputs, in.settings.addresses, in.settings.goldedCfgFile);
+     }},
     {Separator::None, [](const PhaseInput& in) { return !in.settings.menuListFile.empty(); },
      [](const PhaseInput& in) {
        const RunSettings& s = in.settings;
@@ -125,6 +133,42 @@ void printSeparator(Console& console, Separator separator) {
   if (separator == Separator::Double) console.outLine("====================");
 }
 
+constexpr std::size_t kPhaseCount = std::size(kPhases);
+
+// The outputs of the walking phases from `first` on, started and walked for at
+// once. The first one works on the console; each later one on a console of its
+// own, replayed when its turn comes, so that the screen reads as if each phase
+// had walked the store itself.
+struct SharedWalk {
+  std::array<std::unique_ptr<AreaOutput>, kPhaseCount> outputs;
+  std::array<std::unique_ptr<Console>, kPhaseCount> consoles;
+
+  void run(const PhaseInput& input, std::size_t first) {
+    std::vector<AreaOutput*> walking;
+    for (std::size_t i = first; i < kPhaseCount; ++i) {
+      const Phase& phase = kPhases[i];
+      if (!phase.start || !phase.gate(input)) continue;
+      Console* console = &input.console;
+      if (i != first) {
+        consoles[i] = Console::recording(input.store.folder());
+        console = consoles[i].get();
+      }
+      outputs[i] = phase.start(input, *console);
+      if (outputs[i]) walking.push_back(outputs[i].get());
+    }
+    walkForOutputs(input.store, walking);
+  }
+
+  // The phase's turn: what its console kept, then the output's end.
+  bool finish(const PhaseInput& input, std::size_t phase) {
+    if (consoles[phase]) consoles[phase]->replayOn(input.console);
+    const bool written = outputs[phase] && outputs[phase]->end(input.console);
+    outputs[phase].reset();
+    consoles[phase].reset();
+    return written;
+  }
+};
+
 }  // namespace
 
 bool runPhases(const PhaseInput& given) {
@@ -136,11 +180,24 @@ bool runPhases(const PhaseInput& given) {
     storeTags.emplace(given.store.folder());
     input.storeTags = &*storeTags;
   }
+  // The walking phases come after every phase that changes the store: one walk
+  // serves them all.
+  SharedWalk sharedWalk;
+  bool walked = false;
   bool allWritten = true;
-  for (const Phase& phase : kPhases) {
+  for (std::size_t i = 0; i < kPhaseCount; ++i) {
+    const Phase& phase = kPhases[i];
     if (!phase.gate(input)) continue;
     printSeparator(input.console, phase.before);
-    if (!phase.action(input)) allWritten = false;
+    bool done = false;
+    if (phase.start) {
+      if (!walked) sharedWalk.run(input, i);
+      walked = true;
+      done = sharedWalk.finish(input, i);
+    } else {
+      done = phase.action(input);
+    }
+    if (!done) allWritten = false;
     printSeparator(input.console, phase.after);
   }
   return allWritten;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "areas/area_output.h"
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "outputs/merge_output.h"
@@ -14,6 +16,11 @@
 
 namespace varno {
 
+// Warns of an origin the tosser cuts, saves the old file and writes the origin
+// line; the visits write the area lines. None, after an "ERROR: " message, when
+// the output is to be left as it is.
+std::unique_ptr<AreaOutput> startAreasBbs(Console& console, RunOutputs& outputs, const std::string& fileName,
+                                          std::string_view sysopName, std::string_view origin);
 bool writeAreasBbs(Console& console, RunOutputs& outputs, AreaStore& store, const std::string& fileName, std::string_view sysopName,
                    std::string_view origin);
 

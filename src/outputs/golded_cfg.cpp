@@ -11,11 +11,9 @@ constexpr std::string_view kAreaKeywords[] = {"AREA"};
 // The area type, by AreaKind: Local, Net, Echo, Bad.
 constexpr std::string_view kTypeLetters[] = {"L ", "N ", "E ", "L "};
 
-std::int32_t writeAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName) {
-  return writeEditorAreas(store, out, console, outputName, {appendGoldedAreaLine, "K Areas ", EditorTicks::WhileWrittenTenfold});
-}
+constexpr EditorAreaLines kLines{appendGoldedAreaLine, "K Areas ", EditorTicks::WhileWrittenTenfold};
 
-constexpr MergeMember kMember{"[Golded.Cfg]      ", "Address ", kAreaKeywords, writeAreas};
+constexpr MergeMember kMember{"[Golded.Cfg]      ", "Address ", kAreaKeywords, &kLines};
 
 }  // namespace
 
@@ -36,6 +34,11 @@ std::string goldedAreaLine(const AreaRecord& area) {
   std::string line;
   appendGoldedAreaLine(line, area);
   return line;
+}
+
+std::unique_ptr<AreaOutput> startGoldedCfg(Console& console, RunOutputs& outputs, const std::vector<std::string>& addresses,
+                                          const std::string& fileName) {
+  return startMerge(console, outputs, kMember, fileName, addresses);
 }
 
 bool writeGoldedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "areas/area_classes.h"
 #include "platform/free_memory.h"
@@ -63,84 +64,74 @@ std::vector<std::string> addressLines(std::string_view layout, const std::vector
   return lines;
 }
 
+LineMerge::LineMerge(LineSource& oldLines, std::span<const std::string_view> areaKeywords,
+                     std::vector<std::string> addressBlock, LineSink out)
+    : oldLines_(oldLines), areaKeywords_(areaKeywords), addressBlock_(std::move(addressBlock)), out_(std::move(out)) {}
+
+void LineMerge::writeAddresses() {
+  for (const std::string& line : addressBlock_) out_(line);
+  addressesWritten_ = true;
+}
+
+bool LineMerge::head() {
+  std::string line;
+  while (oldLines_.next(line)) {
+    const std::string word = toUpperAscii(firstWord(line));
+    if (word == kAddressKeyword) {
+      if (!addressesWritten_) writeAddresses();
+    } else if (isAreaKeyword(word, areaKeywords_)) {
+      return true;  // the area block goes here
+    } else {
+      out_(line);
+    }
+  }
+  atEnd_ = true;
+  if (oldLines_.failed()) return false;
+  if (!addressesWritten_) writeAddresses();
+  return true;
+}
+
+bool LineMerge::tail() {
+  if (atEnd_) return true;
+  std::string line;
+  while (oldLines_.next(line)) {
+    const std::string word = toUpperAscii(firstWord(line));
+    if (word == kAddressKeyword) {
+      if (!addressesWritten_) writeAddresses();
+    } else if (!isAreaKeyword(word, areaKeywords_)) {
+      out_(line);
+    }
+  }
+  if (oldLines_.failed()) return false;
+  if (!addressesWritten_) writeAddresses();
+  return true;
+}
+
 bool mergeLines(LineSource& oldLines, std::span<const std::string_view> areaKeywords,
                 const std::vector<std::string>& addressBlock, const std::function<void()>& writeAreaBlock,
                 const LineSink& out) {
-  bool addressesWritten = false;
-  bool areasWritten = false;
-  auto writeAddresses = [&] {
-    for (const std::string& line : addressBlock) out(line);
-    addressesWritten = true;
-  };
-  std::string line;
-  while (oldLines.next(line)) {
-    const std::string word = toUpperAscii(firstWord(line));
-    if (word == kAddressKeyword) {
-      if (!addressesWritten) writeAddresses();
-    } else if (isAreaKeyword(word, areaKeywords)) {
-      if (!areasWritten) {
-        writeAreaBlock();
-        areasWritten = true;
-      }
-    } else {
-      out(line);
-    }
-  }
-  if (oldLines.failed()) return false;
-  if (!addressesWritten) writeAddresses();
-  if (!areaKeywords.empty() && !areasWritten) writeAreaBlock();
-  return true;
+  LineMerge merge(oldLines, areaKeywords, addressBlock, out);
+  if (!merge.head()) return false;
+  if (!areaKeywords.empty()) writeAreaBlock();
+  return merge.tail();
 }
 
-bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& member, AreaStore& store, const std::string& fileName,
-                 const std::vector<std::string>& addresses) {
-  console.out(member.label);
-  const BackedUpOutput output = outputs.backupOutput(console, fileName);
-  if (!output.ok) return false;
+namespace {
 
-  BackupLines oldLines(output.oldContentPath);
-  if (oldLines.failed()) {
-    reportOutputError(console, output.outputName, oldLines.reason());
-    return false;
-  }
-  OutputFile file;
-  if (!file.open(output.outputPath, OutputFile::Mode::Replace, outputs.lineEndAfter(output.oldContentPath),
-                 outputs.preview())) {
-    reportOutputError(console, output.outputName, file.error());
-    return false;
-  }
-  const LineSink sink = [&file](std::string_view line) { file.writeLine(line); };
-  const bool countsAreas = !member.areaKeywords.empty();
-  std::int32_t written = 0;
-  const bool merged = mergeLines(
-      oldLines, member.areaKeywords, addressLines(member.addressLayout, addresses),
-      [&] { written = member.writeAreas(store, sink, console, output.outputName); }, sink);
-  if (countsAreas) console.meter().finish();
-  if (!merged) {
-    reportOutputError(console, output.outputName, oldLines.reason());
-    return false;
-  }
-  if (!file.finish()) {
-    reportOutputError(console, output.outputName, file.error());
-    return false;
-  }
-  if (countsAreas) {
-    console.out(written);
-    console.outLine(" areas written. ");
-  }
-  outputs.reportChange(console, file);
-  return true;
-}
+// An editor's area line holds the tag, the description and the path.
+constexpr std::uint16_t kEditorTexts = StoredTexts::Tag | StoredTexts::Description | StoredTexts::Path;
 
-std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName,
-                              const EditorAreaLines& lines) {
-  ProgressMeter& meter = console.meter();
+// Writes the line of each editor area visited and counts them.
+struct EditorLines {
+  const EditorAreaLines& lines;
+  const LineSink& out;
+  Console& console;
+  std::string_view outputName;
   std::int32_t written = 0;
   std::int32_t visited = 0;
   std::string line;
-  // An editor's area line holds the tag, the description and the path.
-  constexpr std::uint16_t kTexts = StoredTexts::Tag | StoredTexts::Description | StoredTexts::Path;
-  store.forEachReading(kTexts, [&](const AreaRecord& area) {
+
+  void visit(const AreaRecord& area) {
     if (isEditorArea(area)) {
       line.clear();
       lines.append(line, area);
@@ -153,9 +144,96 @@ std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, Console& co
     }
     const bool show = lines.rhythm == EditorTicks::EveryFifthVisit ? visited % 5 == 0 : written % 10 == 0;
     ++visited;
-    if (show) meter.tick(kMemoryLabel, freeMemoryK(), lines.countLabel, written, true);
-  });
-  return written;
+    if (show) console.meter().tick(kMemoryLabel, freeMemoryK(), lines.countLabel, written, true);
+  }
+};
+
+class MergedOutput : public AreaOutput {
+ public:
+  MergedOutput(Console& console, RunOutputs& outputs, const MergeMember& member)
+      : console_(console), outputs_(outputs), member_(member) {}
+
+  bool start(const std::string& fileName, const std::vector<std::string>& addresses) {
+    console_.out(member_.label);
+    output_ = outputs_.backupOutput(console_, fileName);
+    if (!output_.ok) return false;
+    oldLines_.emplace(output_.oldContentPath);
+    if (oldLines_->failed()) {
+      reportOutputError(console_, output_.outputName, oldLines_->reason());
+      return false;
+    }
+    if (!file_.open(output_.outputPath, OutputFile::Mode::Replace, outputs_.lineEndAfter(output_.oldContentPath),
+                    outputs_.preview())) {
+      reportOutputError(console_, output_.outputName, file_.error());
+      return false;
+    }
+    merge_.emplace(*oldLines_, member_.areaKeywords, addressLines(member_.addressLayout, addresses), sink_);
+    headMerged_ = merge_->head();
+    if (member_.areaLines) editorLines_.emplace(EditorLines{*member_.areaLines, sink_, console_, output_.outputName, 0, 0, {}});
+    return true;
+  }
+  bool walks() const override { return member_.areaLines != nullptr; }
+  std::uint16_t texts() const override { return kEditorTexts; }
+  void visit(const AreaRecord& area) override {
+    // An old file that could not be read gets no block.
+    if (headMerged_ && editorLines_) editorLines_->visit(area);
+  }
+  bool end(Console& console) override {
+    const bool countsAreas = !member_.areaKeywords.empty();
+    const bool merged = headMerged_ && merge_->tail();
+    if (countsAreas) console.meter().finish();
+    if (!merged) {
+      reportOutputError(console, output_.outputName, oldLines_->reason());
+      return false;
+    }
+    if (!file_.finish()) {
+      reportOutputError(console, output_.outputName, file_.error());
+      return false;
+    }
+    if (countsAreas) {
+      console.out(editorLines_ ? editorLines_->written : 0);
+      console.outLine(" areas written. ");
+    }
+    outputs_.reportChange(console, file_);
+    return true;
+  }
+
+ private:
+  Console& console_;
+  RunOutputs& outputs_;
+  const MergeMember& member_;
+  BackedUpOutput output_;
+  std::optional<BackupLines> oldLines_;
+  OutputFile file_;
+  const LineSink sink_ = [this](std::string_view line) { file_.writeLine(line); };
+  std::optional<LineMerge> merge_;
+  bool headMerged_ = false;
+  std::optional<EditorLines> editorLines_;
+};
+
+}  // namespace
+
+std::unique_ptr<AreaOutput> startMerge(Console& console, RunOutputs& outputs, const MergeMember& member,
+                                       const std::string& fileName, const std::vector<std::string>& addresses) {
+  auto output = std::make_unique<MergedOutput>(console, outputs, member);
+  if (!output->start(fileName, addresses)) return nullptr;
+  return output;
+}
+
+bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& member, AreaStore& store, const std::string& fileName,
+                 const std::vector<std::string>& addresses) {
+  const std::unique_ptr<AreaOutput> output = startMerge(console, outputs, member, fileName, addresses);
+  if (!output) return false;
+  AreaOutput* const walking[] = {output.get()};
+  walkForOutputs(store, walking);
+  return output->end(console);
+}
+
+std::int32_t writeEditorAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName,
+                              const EditorAreaLines& lines) {
+  EditorLines editorLines{lines, out, console, outputName, 0, 0, {}};
+  store.forEachReading(kEditorTexts, [&editorLines](const AreaRecord& area) { editorLines.visit(area); });
+  return editorLines.written;
 }
 
 }  // namespace varno

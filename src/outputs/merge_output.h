@@ -11,11 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "areas/area_output.h"
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "platform/console.h"
@@ -35,16 +37,24 @@ class LineSource {
   virtual bool failed() const = 0;
 };
 
-// Writes a member's area lines and returns how many it wrote; `outputName` is
-// the output as the console names it.
-using AreaWriter = std::int32_t (*)(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName);
+// How often an editor writer shows its progress.
+enum class EditorTicks {
+  EveryFifthVisit,     // after the 1st, 6th, 11th ... area visited
+  WhileWrittenTenfold  // after every visit while the written count is a multiple of 10
+};
+
+struct EditorAreaLines {
+  void (*append)(std::string& line, const AreaRecord& area);  // adds the area's line to `line`
+  std::string_view countLabel;  // the meter's second label
+  EditorTicks rhythm;
+};
 
 // What tells the merged outputs apart.
 struct MergeMember {
   std::string_view label;                       // console label, 18 characters
   std::string_view addressLayout;               // the text before each address
   std::span<const std::string_view> areaKeywords;  // upper case; none: no area block, no count line
-  AreaWriter writeAreas = nullptr;              // null exactly when there are no area keywords
+  const EditorAreaLines* areaLines = nullptr;   // null exactly when there are no area keywords
 };
 
 // One line per address, in list order.
@@ -57,23 +67,38 @@ bool mergeLines(LineSource& oldLines, std::span<const std::string_view> areaKeyw
                 const std::vector<std::string>& addressBlock, const std::function<void()>& writeAreaBlock,
                 const LineSink& out);
 
+// mergeLines in two steps around the area block: head() copies the lines
+// before the first area line (all of them, addresses added, when there is
+// none), tail() the rest. Each is false when the old lines could not be read.
+class LineMerge {
+ public:
+  LineMerge(LineSource& oldLines, std::span<const std::string_view> areaKeywords,
+            std::vector<std::string> addressBlock, LineSink out);
+  bool head();
+  bool tail();
+
+ private:
+  void writeAddresses();
+
+  LineSource& oldLines_;
+  std::span<const std::string_view> areaKeywords_;
+  std::vector<std::string> addressBlock_;
+  LineSink out_;
+  bool addressesWritten_ = false;
+  bool atEnd_ = false;
+};
+
+// mergeOutput's first step: prints the label, saves the old file as BASE.VRN
+// and merges the lines before the area block; the visits write the area lines.
+// None, after an "ERROR: " message, when the output is to be left as it is.
+std::unique_ptr<AreaOutput> startMerge(Console& console, RunOutputs& outputs, const MergeMember& member,
+                                       const std::string& fileName, const std::vector<std::string>& addresses);
+
 // Prints the label, saves the old file as BASE.VRN, merges the backup into the
 // new output and, for a member with area lines, prints how many it wrote.
 // False, after an "ERROR: " message, when the output was left as it was.
 bool mergeOutput(Console& console, RunOutputs& outputs, const MergeMember& member, AreaStore& store, const std::string& fileName,
                  const std::vector<std::string>& addresses);
-
-// How often an editor writer shows its progress.
-enum class EditorTicks {
-  EveryFifthVisit,     // after the 1st, 6th, 11th ... area visited
-  WhileWrittenTenfold  // after every visit while the written count is a multiple of 10
-};
-
-struct EditorAreaLines {
-  void (*append)(std::string& line, const AreaRecord& area);  // adds the area's line to `line`
-  std::string_view countLabel;  // the meter's second label
-  EditorTicks rhythm;
-};
 
 // Walks the store and writes one formatted line per editor area. A tag that
 // holds ";" is reported: the editors take the rest of such a line for a comment

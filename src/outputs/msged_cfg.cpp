@@ -11,11 +11,9 @@ constexpr std::string_view kAreaKeywords[] = {"SQUISH", "FIDO"};
 // The area type, by AreaKind: Local, Net, Echo, Bad.
 constexpr std::string_view kTypeWords[] = {"l  ", "mp ", "e  ", "l  "};
 
-std::int32_t writeAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName) {
-  return writeEditorAreas(store, out, console, outputName, {appendMsgedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
-}
+constexpr EditorAreaLines kLines{appendMsgedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit};
 
-constexpr MergeMember kMember{"[Msged.Cfg]       ", " Address ", kAreaKeywords, writeAreas};
+constexpr MergeMember kMember{"[Msged.Cfg]       ", " Address ", kAreaKeywords, &kLines};
 
 }  // namespace
 
@@ -35,6 +33,11 @@ std::string msgedAreaLine(const AreaRecord& area) {
   std::string line;
   appendMsgedAreaLine(line, area);
   return line;
+}
+
+std::unique_ptr<AreaOutput> startMsgedCfg(Console& console, RunOutputs& outputs, const std::vector<std::string>& addresses,
+                                          const std::string& fileName) {
+  return startMerge(console, outputs, kMember, fileName, addresses);
 }
 
 bool writeMsgedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {

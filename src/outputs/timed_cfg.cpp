@@ -11,11 +11,9 @@ constexpr std::string_view kAreaKeywords[] = {"LOCALAREA", "ECHOAREA", "NETAREA"
 // The area keyword, by AreaKind: Local, Net, Echo, Bad.
 constexpr std::string_view kKindWords[] = {"LocalArea ", "NetArea   ", "EchoArea  ", "LocalArea "};
 
-std::int32_t writeAreas(AreaStore& store, const LineSink& out, Console& console, std::string_view outputName) {
-  return writeEditorAreas(store, out, console, outputName, {appendTimedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit});
-}
+constexpr EditorAreaLines kLines{appendTimedAreaLine, "K  Areas ", EditorTicks::EveryFifthVisit};
 
-constexpr MergeMember kMember{"[Timed.Cfg]       ", " Address ", kAreaKeywords, writeAreas};
+constexpr MergeMember kMember{"[Timed.Cfg]       ", " Address ", kAreaKeywords, &kLines};
 
 }  // namespace
 
@@ -34,6 +32,11 @@ std::string timedAreaLine(const AreaRecord& area) {
   std::string line;
   appendTimedAreaLine(line, area);
   return line;
+}
+
+std::unique_ptr<AreaOutput> startTimedCfg(Console& console, RunOutputs& outputs, const std::vector<std::string>& addresses,
+                                          const std::string& fileName) {
+  return startMerge(console, outputs, kMember, fileName, addresses);
 }
 
 bool writeTimedCfg(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<std::string>& addresses, const std::string& fileName) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,20 @@ class Console {
   // and the meter is shown.
   Console(Writer out, Writer err);
 
+  // A console that keeps what it is given, in order, for replayOn(): the console
+  // of a phase whose work is done ahead of its turn. Its meter is not shown;
+  // what it keeps beyond a small buffer waits in an unnamed file in the folder.
+  static std::unique_ptr<Console> recording(const std::string& scratchFolder);
+
   // Whether the descriptor is a terminal.
   static bool isTerminal(int fd);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
-  ~Console() { flush(); }
+  ~Console();
+
+  // A recording console: writes what it kept to `target`, as if it had been
+  // given there, and forgets it.
+  void replayOn(Console& target);
 
   void out(std::string_view text);
   void out(std::int64_t number);
@@ -46,11 +56,15 @@ class Console {
   ProgressMeter& meter() { return meter_; }
 
  private:
+  class Recording;
+  explicit Console(std::unique_ptr<Recording> recording);
+
   Writer writeOut_;
   Writer writeErr_;
   bool outIsTerminal_ = false;
   bool errMidLine_ = false;
   std::string pending_;
+  std::unique_ptr<Recording> recording_;
   ProgressMeter meter_;
 };
 

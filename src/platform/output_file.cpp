@@ -21,18 +21,6 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // rest is being made, so that the final sync has little left to wait for.
 constexpr std::uint64_t kWritebackChunk = 1024 * 1024;
 
-// Starts writing the range to the disk without waiting for it; only a hint,
-// where the system has it.
-void startWriteback(int fd, std::uint64_t from, std::uint64_t size) {
-#if defined(__linux__)
-  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
-#else
-  (void)fd;
-  (void)from;
-  (void)size;
-#endif
-}
-
 // The mode a replaced file keeps: its own when it exists, else what a fresh
 // file would get under the current umask.
 mode_t replacementMode(const std::string& target) {
@@ -101,6 +89,7 @@ bool OutputFile::openFile(const std::string& path, Mode mode, LineEnd lineEnd, c
     if (!checkWritable()) return false;
     fd_ = createUnnamedFile(preview_.scratchFolder);
     if (fd_ < 0) fail("cannot create a scratch file for it");
+    if (fd_ >= 0 && mode == Mode::Replace) lane_.emplace(fd_);
     return fd_ >= 0;
   }
   const DeferredInterrupts deferred;  // made and registered as one step
@@ -126,12 +115,30 @@ bool OutputFile::openFile(const std::string& path, Mode mode, LineEnd lineEnd, c
       temporarySlot_ = registerTemporaryFile(temporary_);
     }
   }
+  if (fd_ >= 0 && mode == Mode::Replace) lane_.emplace(fd_);
   return fd_ >= 0;
 }
 
 // Appends go out in whole lines until the end, so that a file cut off by the
-// system between two writes still ends with a whole line.
+// system between two writes still ends with a whole line. A replacing output
+// hands its buffer to a background write and goes on in another.
 void OutputFile::flushBuffer(bool wholeLinesOnly) {
+  if (lane_) {
+    if (used_ > 0 && ok()) {
+      const std::uint64_t from = size_ - used_;
+      std::uint64_t writebackSize = 0;
+      if (!preview_.dryRun && size_ - writebackFrom_ >= kWritebackChunk) writebackSize = size_ - writebackFrom_;
+      if (lane_->write(from, buffer_, used_, writebackFrom_, writebackSize)) {
+        writebackFrom_ += writebackSize;
+      } else {
+        fail("cannot write");
+      }
+      if (buffer_.size() < kBufferSize) buffer_.resize(kBufferSize);
+    }
+    used_ = 0;
+    room_ = fd_ >= 0 && ok() ? kBufferSize : 0;
+    return;
+  }
   std::size_t end = used_;
   if (wholeLinesOnly && mode_ == Mode::Append) {
     const auto lastLineEnd = std::string_view(buffer_.data(), used_).rfind('\n');
@@ -155,11 +162,6 @@ void OutputFile::flushBuffer(bool wholeLinesOnly) {
     used_ = 0;
   }
   room_ = fd_ >= 0 && ok() && used_ < kBufferSize ? kBufferSize - used_ : 0;
-  const std::uint64_t written = size_ - used_;
-  if (ok() && mode_ == Mode::Replace && !preview_.dryRun && written - writebackFrom_ >= kWritebackChunk) {
-    startWriteback(fd_, writebackFrom_, written - writebackFrom_);
-    writebackFrom_ = written;
-  }
 }
 
 // A write that fills the buffer (or finds the file failed or closed).
@@ -226,6 +228,7 @@ void OutputFile::compareWithOld() {
 bool OutputFile::finish() {
   if (fd_ < 0) return false;
   flushBuffer(false);
+  if (lane_ && !lane_->drain()) fail("cannot write");
   if (ok() && preview_.compare) compareWithOld();
   if (preview_.dryRun) {
     const bool done = ok();
@@ -247,6 +250,7 @@ bool OutputFile::finish() {
     discard();
     return false;
   }
+  lane_.reset();
   if (::close(fd_) != 0) fail("cannot write");
   fd_ = -1;
   if (!ok()) discard();
@@ -269,6 +273,7 @@ void OutputFile::discard() {
 }
 
 void OutputFile::closeAndRelease() {
+  lane_.reset();  // its writes are done before the descriptor can be reused
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   room_ = 0;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/background_writes.h"
 #include "platform/output_change.h"
 
 namespace varno {
@@ -104,6 +105,7 @@ class OutputFile {
   std::string error_;
   std::uint64_t size_ = 0;
   std::uint64_t writebackFrom_ = 0;  // Replace: the first byte not yet sent on to the disk
+  std::optional<WriteLane> lane_;    // Replace: the background writes of the content
 };
 
 }  // namespace varno
