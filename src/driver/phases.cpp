@@ -117,9 +117,11 @@ const Phase kPhases[] = {
                              s.menuDirectivePlace});
      },
      Separator::Single},
-    {Separator::None, [](const PhaseInput& in) { return !in.settings.batchGroups.empty(); },
-     [](const PhaseInput& in) { return writeBatchFiles(in.console, in.outputs, in.store, in.settings.batchGroups); },
-     Separator::Single},
+    {Separator::None, [](const PhaseInput& in) { return !in.settings.batchGroups.empty(); }, nullptr,
+     Separator::Single,
+     [](const PhaseInput& in, Console& console) {
+       return startBatchFiles(console, in.outputs, in.store, in.settings.batchGroups);
+     }},
     {Separator::None, [](const PhaseInput& in) { return in.printSummary; },
      [](const PhaseInput& in) {
        printRunSummary(in.console, in.store, in.areasRead, grammarOf(in.settings));
@@ -135,11 +137,14 @@ void printSeparator(Console& console, Separator separator) {
 
 constexpr std::size_t kPhaseCount = std::size(kPhases);
 
-// The outputs of the walking phases from `first` on, started and walked for at
+// The outputs of the walking phases that follow one another from `first` on
+// (phases whose gate is shut aside), started in phase order and walked for at
 // once. The first one works on the console; each later one on a console of its
 // own, replayed when its turn comes, so that the screen reads as if each phase
-// had walked the store itself.
-struct SharedWalk {
+// had walked the store itself. A phase of another kind ends the run of them:
+// whatever it does comes between, as it would.
+struct SharedWalks {
+  std::array<bool, kPhaseCount> started{};
   std::array<std::unique_ptr<AreaOutput>, kPhaseCount> outputs;
   std::array<std::unique_ptr<Console>, kPhaseCount> consoles;
 
@@ -147,12 +152,14 @@ struct SharedWalk {
     std::vector<AreaOutput*> walking;
     for (std::size_t i = first; i < kPhaseCount; ++i) {
       const Phase& phase = kPhases[i];
-      if (!phase.start || !phase.gate(input)) continue;
+      if (!phase.gate(input)) continue;
+      if (!phase.start) break;
       Console* console = &input.console;
       if (i != first) {
         consoles[i] = Console::recording(input.store.folder());
         console = consoles[i].get();
       }
+      started[i] = true;
       outputs[i] = phase.start(input, *console);
       if (outputs[i]) walking.push_back(outputs[i].get());
     }
@@ -161,6 +168,7 @@ struct SharedWalk {
 
   // The phase's turn: what its console kept, then the output's end.
   bool finish(const PhaseInput& input, std::size_t phase) {
+    if (!started[phase]) run(input, phase);
     if (consoles[phase]) consoles[phase]->replayOn(input.console);
     const bool written = outputs[phase] && outputs[phase]->end(input.console);
     outputs[phase].reset();
@@ -180,10 +188,8 @@ bool runPhases(const PhaseInput& given) {
     storeTags.emplace(given.store.folder());
     input.storeTags = &*storeTags;
   }
-  // The walking phases come after every phase that changes the store: one walk
-  // serves them all.
-  SharedWalk sharedWalk;
-  bool walked = false;
+  // The walking phases come after every phase that changes the store.
+  SharedWalks sharedWalks;
   bool allWritten = true;
   for (std::size_t i = 0; i < kPhaseCount; ++i) {
     const Phase& phase = kPhases[i];
@@ -191,9 +197,7 @@ bool runPhases(const PhaseInput& given) {
     printSeparator(input.console, phase.before);
     bool done = false;
     if (phase.start) {
-      if (!walked) sharedWalk.run(input, i);
-      walked = true;
-      done = sharedWalk.finish(input, i);
+      done = sharedWalks.finish(input, i);
     } else {
       done = phase.action(input);
     }

@@ -1,6 +1,8 @@
 #include "outputs/batch_files.h"
 
 #include <charconv>
+#include <memory>
+#include <set>
 
 #include "areas/area_classes.h"
 #include "platform/dos_path.h"
@@ -117,44 +119,152 @@ void BatchLineFormat::expand(const AreaRecord& area, std::string& line) const {
   line = expandBatchLine(format_, area);
 }
 
+namespace {
+
+// Every text a code puts in, whatever the format: a value may bring in codes.
+constexpr std::uint16_t kBatchTexts =
+    StoredTexts::Name | StoredTexts::Description | StoredTexts::Tag | StoredTexts::Group | StoredTexts::Path;
+
+// One group's file while the areas are visited.
+struct GroupLines {
+  explicit GroupLines(const BatchGroup& group) : group(group), filter(group.filter), format(group.lineFormat) {}
+
+  void visit(const AreaRecord& area, std::string& line) {
+    if (group.kindLetters.find(batchKindLetter(area.kind())) != std::string_view::npos && filter.keeps(area)) {
+      format.expand(area, line);
+      file.writeLine(line);
+      ++written;
+    }
+  }
+
+  const BatchGroup& group;
+  const BatchFilter filter;
+  const BatchLineFormat format;
+  OutputFile file;
+  std::int32_t written = 0;
+};
+
+void printGroupLabel(Console& console, const BatchGroup& group) {
+  console.out("[Batch File]  " + group.fileName + "    ");
+  console.outLine("[Batch.Bat]       ");
+}
+
+// Files finished in group order; both counts run on from one group to the next.
+class BatchFilesOutput : public AreaOutput {
+ public:
+  BatchFilesOutput(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups)
+      : console_(console), outputs_(outputs), store_(store), groups_(groups) {}
+
+  // The groups share the walk unless two of them append to one file, or one
+  // appends to an output this run replaces: then the groups are written one
+  // after the other at the phase's turn, as those files need.
+  void start() {
+    std::set<std::string> files;
+    shared_ = true;
+    for (const BatchGroup& group : groups_) {
+      const std::string path = resolveDosPath(group.fileName);
+      if (!files.insert(fileIdentity(path)).second || outputs_.isBackedUpOutput(path)) shared_ = false;
+    }
+    if (!shared_) return;
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+      Console* console = &console_;
+      if (i > 0) {
+        consoles_.push_back(Console::recording(store_.folder()));
+        console = consoles_.back().get();
+      } else {
+        consoles_.emplace_back();
+      }
+      printGroupLabel(*console, groups_[i]);
+      auto lines = std::make_unique<GroupLines>(groups_[i]);
+      if (!outputs_.open(*console, lines->file, groups_[i].fileName, resolveDosPath(groups_[i].fileName),
+                         OutputFile::Mode::Append)) {
+        lines.reset();
+      }
+      lines_.push_back(std::move(lines));
+    }
+  }
+  bool walks() const override { return shared_; }
+  std::uint16_t texts() const override { return kBatchTexts; }
+  void visit(const AreaRecord& area) override {
+    for (const std::unique_ptr<GroupLines>& lines : lines_) {
+      if (!lines) continue;
+      lines->visit(area, line_);
+      if (visited_++ % 5 == 0) console_.meter().tick("Areas: ", visited_, " written ", lines->written, true);
+    }
+  }
+  bool end(Console& console) override {
+    if (!shared_) return writeBatchFiles(console, outputs_, store_, groups_);
+    bool allWritten = true;
+    std::int32_t written = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (consoles_[i]) consoles_[i]->replayOn(console);
+      GroupLines* lines = lines_[i].get();
+      if (!lines) {
+        allWritten = false;
+        continue;
+      }
+      written += lines->written;
+      console.meter().finish();
+      if (!lines->file.finish()) {
+        reportOutputError(console, groups_[i].fileName, lines->file.error());
+        allWritten = false;
+        continue;
+      }
+      console.out(written);
+      console.outLine(" areas written. ");
+      outputs_.reportChange(console, lines->file);
+    }
+    return allWritten;
+  }
+
+ private:
+  Console& console_;
+  RunOutputs& outputs_;
+  AreaStore& store_;
+  const std::vector<BatchGroup>& groups_;
+  bool shared_ = false;
+  std::vector<std::unique_ptr<Console>> consoles_;   // a group's console, when not the phase's
+  std::vector<std::unique_ptr<GroupLines>> lines_;  // none for a group whose file did not open
+  std::string line_;
+  std::int32_t visited_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AreaOutput> startBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store,
+                                            const std::vector<BatchGroup>& groups) {
+  auto output = std::make_unique<BatchFilesOutput>(console, outputs, store, groups);
+  output->start();
+  return output;
+}
+
 bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups) {
   bool allWritten = true;
   // Both counts run on from one group to the next.
   std::int32_t written = 0;
   std::int32_t visited = 0;
   for (const BatchGroup& group : groups) {
-    console.out("[Batch File]  " + group.fileName + "    ");
-    console.outLine("[Batch.Bat]       ");
-
-    OutputFile file;
-    if (!outputs.open(console, file, group.fileName, resolveDosPath(group.fileName), OutputFile::Mode::Append)) {
+    printGroupLabel(console, group);
+    GroupLines lines(group);
+    if (!outputs.open(console, lines.file, group.fileName, resolveDosPath(group.fileName), OutputFile::Mode::Append)) {
       allWritten = false;
       continue;
     }
-    const BatchFilter filter(group.filter);
-    const BatchLineFormat format(group.lineFormat);
     std::string line;
-    // Every text a code puts in, whatever the format: a value may bring in codes.
-    constexpr std::uint16_t kTexts = StoredTexts::Name | StoredTexts::Description | StoredTexts::Tag |
-                                     StoredTexts::Group | StoredTexts::Path;
-    store.forEachReading(kTexts, [&](const AreaRecord& area) {
-      if (group.kindLetters.find(batchKindLetter(area.kind())) != std::string_view::npos &&
-          filter.keeps(area)) {
-        format.expand(area, line);
-        file.writeLine(line);
-        ++written;
-      }
-      if (visited++ % 5 == 0) console.meter().tick("Areas: ", visited, " written ", written, true);
+    store.forEachReading(kBatchTexts, [&](const AreaRecord& area) {
+      lines.visit(area, line);
+      if (visited++ % 5 == 0) console.meter().tick("Areas: ", visited, " written ", written + lines.written, true);
     });
+    written += lines.written;
     console.meter().finish();
-    if (!file.finish()) {
-      reportOutputError(console, group.fileName, file.error());
+    if (!lines.file.finish()) {
+      reportOutputError(console, group.fileName, lines.file.error());
       allWritten = false;
       continue;
     }
     console.out(written);
     console.outLine(" areas written. ");
-    outputs.reportChange(console, file);
+    outputs.reportChange(console, lines.file);
   }
   return allWritten;
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "areas/area_output.h"
 #include "areas/area_record.h"
 #include "areas/area_store.h"
 #include "platform/console.h"
@@ -73,6 +75,10 @@ class BatchLineFormat {
 
 // False when a batch file could not be opened or written completely; the other
 // groups are still written.
+// The batch files' phase as an output of a shared walk (see AreaOutput): each
+// group's label and its file opened, the lines written by the visits.
+std::unique_ptr<AreaOutput> startBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store,
+                                            const std::vector<BatchGroup>& groups);
 bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups);
 
 }  // namespace varno

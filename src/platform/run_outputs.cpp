@@ -158,6 +158,14 @@ BackedUpOutput RunOutputs::backupOutput(Console& console, const std::string& nam
   return result;
 }
 
+bool RunOutputs::isBackedUpOutput(const std::string& path) const {
+  const std::string identity = fileIdentity(path);
+  for (const auto& [backup, owner] : backupsOf_) {
+    if (owner.outputIdentity == identity) return true;
+  }
+  return false;
+}
+
 LineEnd RunOutputs::lineEndAfter(const std::string& oldFile) const {
   if (lineEnds_) return *lineEnds_;
   const int fd = ::open(oldFile.c_str(), O_RDONLY | O_CLOEXEC);

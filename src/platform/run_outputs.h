@@ -57,6 +57,9 @@ class RunOutputs {
   bool open(Console& console, OutputFile& file, std::string_view name, const std::string& path,
             OutputFile::Mode mode);
 
+  // Whether the file is an output this run has saved a backup of (and replaces).
+  bool isBackedUpOutput(const std::string& path) const;
+
   // After an output's usual lines: in a dry run, a line saying "unchanged",
   // "new file" or "would change: +A -D lines"; with a diff, the unified diff.
   void reportChange(Console& console, const OutputFile& file) const;
