@@ -109,6 +109,9 @@ class BackgroundWriter {
   }
 };
 
+// The buffers that come back are kept without an allocation in the thread.
+WriteLane::WriteLane(int fd) : fd_(fd) { spare_.reserve(kMaxPending + 1); }
+
 WriteLane::~WriteLane() { drain(); }
 
 bool WriteLane::failedLocked() {

@@ -15,7 +15,7 @@ namespace varno {
 
 class WriteLane {
  public:
-  explicit WriteLane(int fd) : fd_(fd) {}
+  explicit WriteLane(int fd);
   WriteLane(const WriteLane&) = delete;
   WriteLane& operator=(const WriteLane&) = delete;
   ~WriteLane();  // waits for the lane's writes
