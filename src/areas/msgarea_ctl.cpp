@@ -36,14 +36,32 @@ void appendLevelAndKeys(std::string& line, const AreaRecord& area, LevelName lev
   }
 }
 
-// Sends "keyword value" through the sink, reusing one line buffer for every line.
-struct KeywordLine {
+// Where a block's lines go: pair() makes a line of a keyword and a value,
+// whole() takes a line made in the caller's buffer.
+// Through a function, in one line buffer reused for every line.
+struct SinkLines {
   std::string& line;
   const std::function<void(std::string_view)>& sink;
-  void operator()(std::string_view keyword, std::string_view value) const {
+  void pair(std::string_view keyword, std::string_view value) const {
     line.assign(keyword);
     line += value;
     sink(line);
+  }
+  void whole(std::string_view text) const { sink(text); }
+};
+
+// Straight into the file, indented: a block is most of MSGAREA.CTL.
+struct FileLines {
+  OutputFile& out;
+  std::string_view indent;
+  void pair(std::string_view keyword, std::string_view value) const {
+    out.write(indent);
+    out.write(keyword);
+    out.writeLine(value);
+  }
+  void whole(std::string_view text) const {
+    out.write(indent);
+    out.writeLine(text);
   }
 };
 
@@ -52,37 +70,37 @@ void reportNoMessageKind(Console& console, const AreaRecord& area, const MsgArea
   console.err("ERROR: Neither Public nor Private messages allowed?? ");
 }
 
-void forEachMaximus2Line(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
-                         const std::function<void(std::string_view)>& sink) {
-  const KeywordLine emit{line, sink};
-  if (!area.tag().empty()) emit("MsgName     ", area.tag());
-  if (!area.description().empty()) emit("MsgInfo     ", area.description());
+template <typename Lines>
+void maximus2Lines(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
+                   const Lines& emit) {
+  if (!area.tag().empty()) emit.pair("MsgName     ", area.tag());
+  if (!area.description().empty()) emit.pair("MsgInfo     ", area.description());
   line.assign("MsgAccess   ");
   appendLevelAndKeys(line, area, [](PrivLevel level) { return POrd2Name(level); });
-  sink(line);
-  if (!area.path().empty()) emit(kindLabel(area.kind()), area.path());
-  emit(area.has(AreaFlags::SquishFormat) ? "Type        Squish " : "Type        *.Msg  ", "");
-  if (area.renumDays() != 0) emit("Renum Days  ", std::to_string(area.renumDays()));
-  if (area.renumMax() != 0) emit("Renum Max   ", std::to_string(area.renumMax()));
+  emit.whole(line);
+  if (!area.path().empty()) emit.pair(kindLabel(area.kind()), area.path());
+  emit.pair(area.has(AreaFlags::SquishFormat) ? "Type        Squish " : "Type        *.Msg  ", "");
+  if (area.renumDays() != 0) emit.pair("Renum Days  ", std::to_string(area.renumDays()));
+  if (area.renumMax() != 0) emit.pair("Renum Max   ", std::to_string(area.renumMax()));
   const bool priv = area.has(AreaFlags::Priv);
   const bool publ = area.has(AreaFlags::Publ);
   if (priv && publ) {
-    emit("Private and Public", "");
+    emit.pair("Private and Public", "");
   } else if (priv) {
-    emit("Private Only", "");
+    emit.pair("Private Only", "");
   } else if (publ) {
-    emit("Public Only", "");
+    emit.pair("Public Only", "");
   } else {
     reportNoMessageKind(console, area, grammar);
   }
-  if (area.has(AreaFlags::RO)) emit("Read-Only", "");
-  if (area.has(AreaFlags::RealName)) emit("Use Realname", "");
-  if (area.has(AreaFlags::AnonOK)) emit("Anonymous OK", "");
+  if (area.has(AreaFlags::RO)) emit.pair("Read-Only", "");
+  if (area.has(AreaFlags::RealName)) emit.pair("Use Realname", "");
+  if (area.has(AreaFlags::AnonOK)) emit.pair("Anonymous OK", "");
   line.assign("Origin  ");
   line += std::to_string(area.originAddress());
   line += "  ";
   line += area.originText();
-  sink(line);
+  emit.whole(line);
 }
 
 // The ADDRESS entry at the area's origin index without its "@domain", or "."
@@ -94,15 +112,15 @@ std::string_view primaryAddress(const AreaRecord& area, const std::vector<std::s
   return address.substr(0, address.find('@'));
 }
 
-void forEachMaximus3Line(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
-                         const std::function<void(std::string_view)>& sink) {
-  const KeywordLine emit{line, sink};
-  if (!area.tag().empty()) emit("Tag     ", area.tag());
-  if (!area.description().empty()) emit("Desc    ", area.description());
+template <typename Lines>
+void maximus3Lines(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
+                   const Lines& emit) {
+  if (!area.tag().empty()) emit.pair("Tag     ", area.tag());
+  if (!area.description().empty()) emit.pair("Desc    ", area.description());
   line.assign("ACS     ");
   appendLevelAndKeys(line, area, [](PrivLevel level) { return POrd2Class(level); });
-  sink(line);
-  if (!area.path().empty()) emit("Path    ", area.path());
+  emit.whole(line);
+  if (!area.path().empty()) emit.pair("Path    ", area.path());
   line.assign("Style   ");
   line += area.has(AreaFlags::SquishFormat) ? "Squish" : "*.MSG";
   line += area.kind() == AreaKind::Echo ? " Echo" : area.kind() == AreaKind::Net ? " Net" : " Local";
@@ -114,9 +132,9 @@ void forEachMaximus3Line(Console& console, const AreaRecord& area, const MsgArea
   if (area.has(AreaFlags::RO)) line += " ReadOnly";
   if (area.has(AreaFlags::RealName)) line += " RealName";
   if (area.has(AreaFlags::AnonOK)) line += " Anon";
-  sink(line);
-  if (area.renumDays() != 0) emit("Renum Days ", std::to_string(area.renumDays()));
-  if (area.renumMax() != 0) emit("Renum Max ", std::to_string(area.renumMax()));
+  emit.whole(line);
+  if (area.renumDays() != 0) emit.pair("Renum Days ", std::to_string(area.renumDays()));
+  if (area.renumMax() != 0) emit.pair("Renum Max ", std::to_string(area.renumMax()));
   // Without a text of its own and with the first address, Maximus's default is right.
   if (!area.originText().empty() || area.originAddress() != 0) {
     line.assign("Origin  ");
@@ -126,7 +144,21 @@ void forEachMaximus3Line(Console& console, const AreaRecord& area, const MsgArea
       line += ' ';
       line += area.originText();
     }
-    sink(line);
+    emit.whole(line);
+  }
+}
+
+// Every line of the block, then the extra lines.
+template <typename Lines>
+void blockLines(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
+                const Lines& emit) {
+  if (grammar.maxVersion == 3) {
+    maximus3Lines(console, area, grammar, line, emit);
+  } else {
+    maximus2Lines(console, area, grammar, line, emit);
+  }
+  if (area.extraLines()) {
+    for (const std::string& extra : *area.extraLines()) emit.whole(extra);
   }
 }
 
@@ -135,10 +167,7 @@ void writeAreaBlock(Console& console, const AreaRecord& area, const MsgAreaGramm
   if (grammar.maxVersion == 3) {
     out.write("MsgArea ");
     out.writeLine(area.name());
-    forEachAreaBlockLine(console, area, grammar, line, [&out](std::string_view blockLine) {
-      out.write("        ");
-      out.writeLine(blockLine);
-    });
+    blockLines(console, area, grammar, line, FileLines{out, "        "});
     out.writeLine("End MsgArea");
     out.writeLine("");
     return;
@@ -146,10 +175,7 @@ void writeAreaBlock(Console& console, const AreaRecord& area, const MsgAreaGramm
   out.write("Area ");
   out.writeLine(area.name());
   out.writeLine("");
-  forEachAreaBlockLine(console, area, grammar, line, [&out](std::string_view blockLine) {
-    out.write("  ");
-    out.writeLine(blockLine);
-  });
+  blockLines(console, area, grammar, line, FileLines{out, "  "});
   out.writeLine("");
   out.writeLine("End Area");
   out.writeLine("");
@@ -174,14 +200,7 @@ void warnForMaximus3(Console& console, std::string_view fileName, const AreaReco
 
 void forEachAreaBlockLine(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar, std::string& line,
                           const std::function<void(std::string_view)>& sink) {
-  if (grammar.maxVersion == 3) {
-    forEachMaximus3Line(console, area, grammar, line, sink);
-  } else {
-    forEachMaximus2Line(console, area, grammar, line, sink);
-  }
-  if (area.extraLines()) {
-    for (const std::string& extra : *area.extraLines()) sink(extra);
-  }
+  blockLines(console, area, grammar, line, SinkLines{line, sink});
 }
 
 std::vector<std::string> areaBlockLines(Console& console, const AreaRecord& area, const MsgAreaGrammar& grammar) {
