@@ -72,8 +72,9 @@ const Phase kPhases[] = {
      Separator::None},
     {Separator::Single, [](const PhaseInput& in) { return !in.settings.descriptionLists.empty(); },
      [](const PhaseInput& in) {
-       for (const std::string& list : in.settings.descriptionLists) {
-         readDescriptionList(in.console, in.store, list, in.storeTags);
+       const std::vector<std::string>& lists = in.settings.descriptionLists;
+       for (std::size_t i = 0; i < lists.size(); ++i) {
+         readDescriptionList(in.console, in.store, lists[i], in.storeTags, in.listLines, i);
        }
        return true;
      },
@@ -183,10 +184,15 @@ bool runPhases(const PhaseInput& given) {
   // The lists match their lines with every area's tag: numbering's walk, which
   // comes first and reads every tag anyway, gathers them for all the lists.
   PhaseInput input = given;
+  // The lists themselves need nothing of the areas: they are read and sorted
+  // meanwhile, on a thread of their own.
   std::optional<StoreTags> storeTags;
+  std::optional<ListPreReading> listLines;
   if (!given.settings.descriptionLists.empty()) {
     storeTags.emplace(given.store.folder());
     input.storeTags = &*storeTags;
+    listLines.emplace(given.settings.descriptionLists, given.store.folder());
+    input.listLines = &*listLines;
   }
   // The walking phases come after every phase that changes the store.
   SharedWalks sharedWalks;

@@ -23,6 +23,9 @@ struct PhaseInput {
   // The areas' tags for the description lists, gathered by numbering's walk
   // (set by runPhases when there are lists).
   StoreTags* storeTags = nullptr;
+  // The description lists, read while numbering walks (set by runPhases when
+  // there are lists).
+  ListPreReading* listLines = nullptr;
 };
 
 // False when an output could not be written or an area could not be named; the

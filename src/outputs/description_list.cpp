@@ -1,11 +1,13 @@
 #include "outputs/description_list.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "outputs/description_updates.h"
+#include "platform/background_task.h"
 #include "platform/dos_path.h"
 #include "platform/free_memory.h"
 #include "platform/hash_index.h"
@@ -142,35 +144,80 @@ std::optional<ListedDescription> parseDescriptionLine(std::string_view line) {
   return listed;
 }
 
-void readDescriptionList(Console& console, AreaStore& store, const std::string& fileName, StoreTags* tags) {
-  LineReader reader;
-  if (!reader.open(fileName) && !reader.open(resolveDosPath(fileName))) {
-    console.outLine("NA list: " + fileName + " not found. ");
-    return;
-  }
-  console.outLine("<Fidonet.NA>      Reading " + fileName + ".");
+namespace {
 
-  // The lines go to sorted runs as they are read; the areas are looked up for
-  // all of them at once when the list has been read.
-  RunFile lines(store.folder());
-  checkScratch(lines.error());
+bool openList(LineReader& reader, const std::string& fileName) {
+  return reader.open(fileName) || reader.open(resolveDosPath(fileName));
+}
+
+// The lines go to sorted runs as they are read; the areas are looked up for all
+// of them at once when the list has been read.
+void readOpenedList(LineReader& reader, const std::string& folder, ProgressMeter* meter, const std::atomic<bool>* stop,
+                    ListLines& read) {
+  read.opened = true;
+  read.runs = std::make_unique<RunFile>(folder);
+  checkScratch(read.runs->error());
   std::string batch;
   std::string_view line;
   std::string tag;
   std::string_view description;
   std::string scratch;
-  std::int64_t linesRead = 0;
   std::uint32_t listed = 0;
   while (reader.next(line)) {
-    ++linesRead;
-    console.meter().tick("  Memory ", freeMemoryK(), "K Descr's added. ", 0, true);
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+    ++read.linesRead;
+    if (meter) meter->tick("  Memory ", freeMemoryK(), "K Descr's added. ", 0, true);
     if (!parseListLine(line, tag, description, scratch)) continue;
     addLine(batch, listed++, tag, description);
-    if (batch.size() >= kBatchBytes) lines.addRun(batch);
+    if (batch.size() >= kBatchBytes) read.runs->addRun(batch);
   }
-  const int readError = errno;
-  lines.addRun(batch);
-  batch = std::string();
+  read.readError = errno;
+  read.readFailed = reader.failed();
+  read.runs->addRun(batch);
+}
+
+}  // namespace
+
+ListPreReading::ListPreReading(const std::vector<std::string>& fileNames, const std::string& folder)
+    : lists_(fileNames.size()), thrown_(fileNames.size()) {
+  task_ = std::make_unique<BackgroundTask>([this, fileNames, folder] {
+    for (std::size_t i = 0; i < fileNames.size() && !stop_.load(std::memory_order_relaxed); ++i) {
+      try {
+        LineReader reader;
+        if (openList(reader, fileNames[i])) readOpenedList(reader, folder, nullptr, &stop_, lists_[i]);
+      } catch (...) {
+        thrown_[i] = std::current_exception();
+        return;  // the run ends at this list
+      }
+    }
+  });
+}
+
+ListPreReading::~ListPreReading() {
+  stop_ = true;
+  task_.reset();
+}
+
+ListLines& ListPreReading::lines(std::size_t index) {
+  task_->wait();
+  if (thrown_[index]) std::rethrow_exception(thrown_[index]);
+  return lists_[index];
+}
+
+void readDescriptionList(Console& console, AreaStore& store, const std::string& fileName, StoreTags* tags,
+                         ListPreReading* preRead, std::size_t listIndex) {
+  LineReader reader;
+  ListLines ownRead;
+  const bool opened = preRead ? preRead->lines(listIndex).opened : openList(reader, fileName);
+  if (!opened) {
+    console.outLine("NA list: " + fileName + " not found. ");
+    return;
+  }
+  console.outLine("<Fidonet.NA>      Reading " + fileName + ".");
+  if (!preRead) readOpenedList(reader, store.folder(), &console.meter(), nullptr, ownRead);
+  ListLines& read = preRead ? preRead->lines(listIndex) : ownRead;
+  RunFile& lines = *read.runs;
+
   std::optional<StoreTags> walked;
   if (!tags) {
     walked.emplace(store.folder());
@@ -188,11 +235,11 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
   console.meter().finish();
   console.out(count);
   console.outLine(" descriptions added.                    ");
-  if (reader.failed()) {
-    console.errOwnLine(fileName + ":" + std::to_string(linesRead + 1) + ": cannot be read from this line on: " +
-                       std::strerror(readError));
-    console.errLine("ERROR: NA list " + fileName + " could not be read to its end: " + std::strerror(readError) +
-                      ". ");
+  if (read.readFailed) {
+    console.errOwnLine(fileName + ":" + std::to_string(read.linesRead + 1) + ": cannot be read from this line on: " +
+                       std::strerror(read.readError));
+    console.errLine("ERROR: NA list " + fileName + " could not be read to its end: " +
+                    std::strerror(read.readError) + ". ");
   }
 }
 

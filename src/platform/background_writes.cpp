@@ -1,8 +1,6 @@
 #include "platform/background_writes.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/interrupt_cleanup.h"
 
 namespace varno {
 
@@ -70,18 +70,13 @@ class BackgroundWriter {
  private:
   static BackgroundWriter* start() {
     auto* writer = new BackgroundWriter;
-    // The thread inherits the signal mask in force when it starts.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
+      const DeferredInterrupts held;  // for the thread to inherit
       std::thread([writer] { writer->run(); }).detach();
     } catch (const std::system_error&) {
       delete writer;
       writer = nullptr;
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return writer;
   }
 

@@ -3,8 +3,9 @@
 // a lane; a lane's writes are made in the order they were handed over, and a
 // few at most wait at a time (each holds its buffer), so memory stays bounded.
 //
-// The thread blocks every signal: handlers run on the main thread, which owns
-// all clean-up. Where no thread can be started, a lane writes at once.
+// The signals the run catches are blocked in the thread: their handlers run on
+// the main thread, which owns all clean-up. Where no thread can be started, a
+// lane writes at once.
 #pragma once
 
 #include <cstdint>

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 
+#include "platform/run_error.h"
 #include "support/captured_console.h"
 #include "support/test_folder.h"
 
@@ -128,6 +131,55 @@ TEST_F(DescriptionListTest, ALongListInAnotherOrderGivesEachTagItsLastLine) {
     ASSERT_EQ(descriptionOf(tag), last.count(i) ? last[i] : tag) << i;
   }
   EXPECT_EQ(store.load(kTags + 1).description(), tagOf(7));
+}
+
+// Lists read ahead, while something else goes on, give what the same lists read
+// in their turn give: the same console, the same descriptions; a list that is
+// missing is reported in its place.
+TEST(ListPreReadingTest, GivesWhatReadingEachListInItsTurnGives) {
+  TestFolder folder;
+  writeFile(folder.file("first.na"), "FIDO_SYSOP First text\r\nSPECIAL From the list\r\nBARE\r\n");
+  writeFile(folder.file("SECOND.NA"), "FIDO_SYSOP Later list\nLOCAL Local talk\n");
+  const std::vector<std::string> lists = {folder.file("FIRST.NA"), folder.file("missing.na"),
+                                          folder.file("SECOND.NA")};
+  const auto run = [&](bool readAhead) {
+    const std::string scratch = folder.file(readAhead ? "ahead" : "inturn");
+    std::filesystem::create_directory(scratch);
+    AreaStore store;
+    store.open(scratch);
+    for (const char* tag : {"FIDO_SYSOP", "SPECIAL", "BARE", "LOCAL"}) {
+      AreaRecord area;
+      area.setTag(tag);
+      store.commit(std::move(area));
+    }
+    testing::CapturedConsole console;
+    std::optional<ListPreReading> ahead;
+    if (readAhead) ahead.emplace(lists, scratch);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      readDescriptionList(console, store, lists[i], nullptr, ahead ? &*ahead : nullptr, i);
+    }
+    std::string seen = console.takeOut() + console.takeErr();
+    store.forEachReading(StoredTexts::All, [&](const AreaRecord& area) { seen += area.description() + "|"; });
+    store.close();
+    return seen;
+  };
+  const std::string inTurn = run(false);
+  EXPECT_NE(inTurn.find("NA list: " + lists[1] + " not found."), std::string::npos);
+  EXPECT_NE(inTurn.find("Later list|"), std::string::npos);
+  EXPECT_EQ(run(true), inTurn);
+}
+
+// A scratch file that cannot be made ends the run when the list's turn comes;
+// a reading never waited for is stopped.
+TEST(ListPreReadingTest, AScratchFailureComesUpAtTheListsTurn) {
+  TestFolder folder;
+  writeFile(folder.file("LIST.NA"), "FIDO_SYSOP Text\n");
+  ListPreReading failing({folder.file("LIST.NA")}, folder.file("no-such-folder"));
+  EXPECT_THROW(failing.lines(0), RunError);
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += "TAG" + std::to_string(i) + " text\n";
+  writeFile(folder.file("BIG.NA"), big);
+  const ListPreReading abandoned({folder.file("BIG.NA")}, folder.path());
 }
 
 }  // namespace
