@@ -12,7 +12,7 @@ namespace {
 // that is not one); `end` when there is none. Configuration lines are mostly
 // words padded with runs of blanks: sixteen bytes are looked at at once where
 // the machine allows.
-const char* firstWhere(const char* at, const char* end, bool separator) {
+[[gnu::always_inline]] inline const char* firstWhere(const char* at, const char* end, bool separator) {
 #if defined(__SSE2__)
   const __m128i blank = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
