@@ -149,6 +149,20 @@ void printGroupLabel(Console& console, const BatchGroup& group) {
   console.outLine("[Batch.Bat]       ");
 }
 
+// A group's file put in place, with the count of every group so far; false
+// when it could not be written completely.
+bool finishGroup(Console& console, RunOutputs& outputs, GroupLines& lines, std::int32_t writtenSoFar) {
+  console.meter().finish();
+  if (!lines.file.finish()) {
+    reportOutputError(console, lines.group.fileName, lines.file.error());
+    return false;
+  }
+  console.out(writtenSoFar);
+  console.outLine(" areas written. ");
+  outputs.reportChange(console, lines.file);
+  return true;
+}
+
 // Files finished in group order; both counts run on from one group to the next.
 class BatchFilesOutput : public AreaOutput {
  public:
@@ -204,15 +218,7 @@ class BatchFilesOutput : public AreaOutput {
         continue;
       }
       written += lines->written;
-      console.meter().finish();
-      if (!lines->file.finish()) {
-        reportOutputError(console, groups_[i].fileName, lines->file.error());
-        allWritten = false;
-        continue;
-      }
-      console.out(written);
-      console.outLine(" areas written. ");
-      outputs_.reportChange(console, lines->file);
+      if (!finishGroup(console, outputs_, *lines, written)) allWritten = false;
     }
     return allWritten;
   }
@@ -256,15 +262,7 @@ bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, co
       if (visited++ % 5 == 0) console.meter().tick("Areas: ", visited, " written ", written + lines.written, true);
     });
     written += lines.written;
-    console.meter().finish();
-    if (!lines.file.finish()) {
-      reportOutputError(console, group.fileName, lines.file.error());
-      allWritten = false;
-      continue;
-    }
-    console.out(written);
-    console.outLine(" areas written. ");
-    outputs.reportChange(console, lines.file);
+    if (!finishGroup(console, outputs, lines, written)) allWritten = false;
   }
   return allWritten;
 }

@@ -73,12 +73,12 @@ class BatchLineFormat {
   bool onePass_ = true;
 };
 
-// False when a batch file could not be opened or written completely; the other
-// groups are still written.
 // The batch files' phase as an output of a shared walk (see AreaOutput): each
 // group's label and its file opened, the lines written by the visits.
 std::unique_ptr<AreaOutput> startBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store,
                                             const std::vector<BatchGroup>& groups);
+// False when a batch file could not be opened or written completely; the other
+// groups are still written.
 bool writeBatchFiles(Console& console, RunOutputs& outputs, AreaStore& store, const std::vector<BatchGroup>& groups);
 
 }  // namespace varno

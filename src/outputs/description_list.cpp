@@ -208,14 +208,14 @@ void readDescriptionList(Console& console, AreaStore& store, const std::string& 
                          ListPreReading* preRead, std::size_t listIndex) {
   LineReader reader;
   ListLines ownRead;
-  const bool opened = preRead ? preRead->lines(listIndex).opened : openList(reader, fileName);
-  if (!opened) {
+  ListLines* const readAhead = preRead ? &preRead->lines(listIndex) : nullptr;
+  if (readAhead ? !readAhead->opened : !openList(reader, fileName)) {
     console.outLine("NA list: " + fileName + " not found. ");
     return;
   }
   console.outLine("<Fidonet.NA>      Reading " + fileName + ".");
-  if (!preRead) readOpenedList(reader, store.folder(), &console.meter(), nullptr, ownRead);
-  ListLines& read = preRead ? preRead->lines(listIndex) : ownRead;
+  if (!readAhead) readOpenedList(reader, store.folder(), &console.meter(), nullptr, ownRead);
+  const ListLines& read = readAhead ? *readAhead : ownRead;
   RunFile& lines = *read.runs;
 
   std::optional<StoreTags> walked;

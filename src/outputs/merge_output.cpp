@@ -73,26 +73,14 @@ void LineMerge::writeAddresses() {
   addressesWritten_ = true;
 }
 
-bool LineMerge::head() {
-  std::string line;
-  while (oldLines_.next(line)) {
-    const std::string word = toUpperAscii(firstWord(line));
-    if (word == kAddressKeyword) {
-      if (!addressesWritten_) writeAddresses();
-    } else if (isAreaKeyword(word, areaKeywords_)) {
-      return true;  // the area block goes here
-    } else {
-      out_(line);
-    }
-  }
-  atEnd_ = true;
-  if (oldLines_.failed()) return false;
-  if (!addressesWritten_) writeAddresses();
-  return true;
-}
+bool LineMerge::head() { return copyLines(true); }
 
-bool LineMerge::tail() {
-  if (atEnd_) return true;
+bool LineMerge::tail() { return atEnd_ || copyLines(false); }
+
+// Copies the old lines on, the addresses in place of the first address line.
+// An area line ends the copy when `untilAreaLine` (the area block goes there)
+// and is dropped otherwise; at the end, addresses not yet written follow.
+bool LineMerge::copyLines(bool untilAreaLine) {
   std::string line;
   while (oldLines_.next(line)) {
     const std::string word = toUpperAscii(firstWord(line));
@@ -100,8 +88,11 @@ bool LineMerge::tail() {
       if (!addressesWritten_) writeAddresses();
     } else if (!isAreaKeyword(word, areaKeywords_)) {
       out_(line);
+    } else if (untilAreaLine) {
+      return true;
     }
   }
+  atEnd_ = true;
   if (oldLines_.failed()) return false;
   if (!addressesWritten_) writeAddresses();
   return true;

@@ -78,6 +78,7 @@ class LineMerge {
   bool tail();
 
  private:
+  bool copyLines(bool untilAreaLine);
   void writeAddresses();
 
   LineSource& oldLines_;

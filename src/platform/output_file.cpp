@@ -69,6 +69,7 @@ void OutputFile::fail(const std::string& what) {
 
 bool OutputFile::open(const std::string& path, Mode mode, LineEnd lineEnd, const OutputPreview& preview) {
   const bool opened = openFile(path, mode, lineEnd, preview);
+  if (opened && mode == Mode::Replace) lane_.emplace(fd_);
   room_ = opened && ok() ? kBufferSize : 0;
   return opened;
 }
@@ -89,7 +90,6 @@ bool OutputFile::openFile(const std::string& path, Mode mode, LineEnd lineEnd, c
     if (!checkWritable()) return false;
     fd_ = createUnnamedFile(preview_.scratchFolder);
     if (fd_ < 0) fail("cannot create a scratch file for it");
-    if (fd_ >= 0 && mode == Mode::Replace) lane_.emplace(fd_);
     return fd_ >= 0;
   }
   const DeferredInterrupts deferred;  // made and registered as one step
@@ -115,7 +115,6 @@ bool OutputFile::openFile(const std::string& path, Mode mode, LineEnd lineEnd, c
       temporarySlot_ = registerTemporaryFile(temporary_);
     }
   }
-  if (fd_ >= 0 && mode == Mode::Replace) lane_.emplace(fd_);
   return fd_ >= 0;
 }
 
